@@ -1,0 +1,20 @@
+#include "IPlugAPIBase.h"
+
+namespace iplug
+{
+void IPlugAPIBase::SetParameterValueFromHost(int paramIdx, double normalizedValue)
+{
+  IParam* param = GetParam(paramIdx);
+  param->SetNormalized(normalizedValue);
+  // The editor's controls follow host changes when the editor's timer next pushes values.
+  OnParamChange(paramIdx, kHost, -1);
+}
+
+void IPlugAPIBase::SendParameterValueFromUI(int paramIdx, double normalizedValue)
+{
+  IParam* param = GetParam(paramIdx);
+  param->SetNormalized(normalizedValue);
+  InformHostOfParamChange(paramIdx, param->GetNormalized());
+  OnParamChange(paramIdx, kUI, -1);
+}
+} // namespace iplug

@@ -1,0 +1,70 @@
+#include "plugin/Velmo.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+// High-lift amount of each "Gain" step; the values follow no formula.
+constexpr double kGainFilterAmounts[11] = {0.01, 0.05, 0.075, 0.1,  0.12, 0.15,
+                                           0.3,  0.4,  0.45,  0.5, 0.6};
+
+// v truncated toward zero when that lies in [lo, hi]; false for NaN and values beyond int32.
+bool TruncatedStep(double v, int32_t lo, int32_t hi, int32_t& step)
+{
+  if (!(v > -2147483649.0 && v < 2147483648.0))
+    return false;
+  step = static_cast<int32_t>(v);
+  return step >= lo && step <= hi;
+}
+} // namespace
+
+void Velmo::ApplyParamChange(int paramIdx)
+{
+  if (static_cast<unsigned>(paramIdx) > static_cast<unsigned>(kBypass))
+    return;
+
+  const double v = GetParam(paramIdx)->Value();
+  constexpr auto relaxed = std::memory_order_relaxed;
+  int32_t n = 0;
+  switch (paramIdx)
+  {
+  case kGain:
+    if (TruncatedStep(v, 0, 10, n))
+    {
+      // Drive before amount; the two are not published as a unit.
+      mDrive.store(std::pow(10.0, (n - 5) / 4.0), relaxed);
+      mGainFilterAmount.store(kGainFilterAmounts[n], relaxed);
+    }
+    break;
+  case kHighBoost:
+    mHighBoost.store(v, relaxed);
+    break;
+  case kHighAtten:
+    mHighAtten.store(v, relaxed);
+    break;
+  case kLowBoost:
+    mLowBoost.store(v, relaxed);
+    break;
+  case kLowAtten:
+    mLowAtten.store(v, relaxed);
+    break;
+  case kAtten:
+    mOutputGain.store(std::pow(10.0, v / 20.0), relaxed);
+    break;
+  case kOversampling:
+    if (TruncatedStep(v, 0, 1, n))
+    {
+      // Factor before latency.
+      mOversamplingFactor.store(n == 1 ? 2 : 0, relaxed);
+      mEngagedLatency.store(n == 1 ? 80 : 16, relaxed);
+    }
+    break;
+  case kBypass:
+    if (TruncatedStep(v, 0, 1, n))
+      mEngaged.store(n, relaxed);
+    break;
+  default:
+    break;
+  }
+}

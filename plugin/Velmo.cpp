@@ -1,0 +1,100 @@
+#include "plugin/Velmo.h"
+
+#include "plugin/VelmoConfig.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double kOffsetMagnitude = 1e-15;
+constexpr double kKnobStep = 0.1;
+
+const char* const kGainTexts[] = {"20dB", "25dB", "30dB", "35dB", "40dB", "45dB",
+                                  "50dB", "55dB", "60dB", "65dB", "70dB"};
+} // namespace
+
+iplug::PluginProfile MakePluginProfile()
+{
+  iplug::PluginProfile p{};
+  p.nParams = kParamCount;
+  p.nPresets = 1;
+  p.channelIOStr = PLUG_CHANNEL_IO;
+  p.pluginName = PLUG_NAME;
+  p.productName = PLUG_NAME;
+  p.mfrName = PLUG_MFR;
+  p.vendorVersion = PLUG_VERSION_HEX;
+  p.uniqueID = PLUG_UNIQUE_ID;
+  p.mfrID = PLUG_MFR_ID;
+  p.latency = PLUG_LATENCY;
+  p.plugDoesMidiIn = false;
+  p.plugDoesMidiOut = false;
+  p.plugDoesMPE = false;
+  p.plugDoesChunks = true;
+  p.plugType = PLUG_TYPE;
+  p.plugHasUI = true;
+  p.plugWidth = PLUG_WIDTH;
+  p.plugHeight = PLUG_HEIGHT;
+  p.plugMinWidth = PLUG_MIN_WIDTH;
+  p.plugMaxWidth = PLUG_MAX_WIDTH;
+  p.plugMinHeight = PLUG_MIN_HEIGHT;
+  p.plugMaxHeight = PLUG_MAX_HEIGHT;
+  p.plugHostResize = false;
+  p.bundleID = "";
+  return p;
+}
+
+Velmo::Velmo(const iplug::CreationArgs& args)
+  : iplug::IPlugAAX(args, MakePluginProfile()), mDenormalOffset(kOffsetMagnitude)
+{
+  // The equaliser sections start at zero from their own constructors.
+  for (StereoHalfbandFilter* filter : {&mUpFilters, &mDownFilters})
+  {
+    filter->mDenormalOffset = Broadcast<Double2>(kOffsetMagnitude);
+    filter->Reset();
+  }
+  mDecimators.Reset();
+
+  // The values ApplyParamChange derives from the parameter defaults.
+  mHighBoost.store(0.0, std::memory_order_relaxed);
+  mHighAtten.store(0.0, std::memory_order_relaxed);
+  mLowBoost.store(0.0, std::memory_order_relaxed);
+  mLowAtten.store(0.0, std::memory_order_relaxed);
+  mOutputGain.store(1.0, std::memory_order_relaxed);
+  mDrive.store(std::pow(10.0, -1.25), std::memory_order_relaxed);
+  mGainFilterAmount.store(0.01, std::memory_order_relaxed);
+  mEngaged.store(1, std::memory_order_relaxed);
+  mOversamplingFactor.store(0, std::memory_order_relaxed);
+  mEngagedLatency.store(16, std::memory_order_relaxed);
+
+  DefineParameters();
+}
+
+Velmo::~Velmo() = default;
+
+void Velmo::DefineParameters()
+{
+  GetParam(kGain)->InitInt("Gain", 0, 0, 10, "", 0, "");
+  for (int step = 0; step <= 10; ++step)
+    GetParam(kGain)->SetDisplayText(step, kGainTexts[step]);
+
+  const struct
+  {
+    int index;
+    const char* name;
+    double min;
+    const char* label;
+  } knobs[] = {{kHighBoost, "High Boost", 0.0, ""},
+               {kHighAtten, "High Atten", 0.0, ""},
+               {kLowBoost, "Low Boost", 0.0, ""},
+               {kLowAtten, "Low Atten", 0.0, ""},
+               {kAtten, "Atten", -12.0, "dB"}};
+  for (const auto& knob : knobs)
+    GetParam(knob.index)->InitDouble(knob.name, 0.0, knob.min, knob.index == kAtten ? 12.0 : 10.0,
+                                     kKnobStep, knob.label, 0, "", iplug::IParam::ShapeLinear(),
+                                     iplug::IParam::kUnitCustom, nullptr);
+
+  GetParam(kBypass)->InitInt("Bypass", 1, 0, 1, "", 0, "");
+  GetParam(kOversampling)->InitInt("Oversampling", 0, 0, 1, "", 0, "");
+  GetParam(kOversampling)->SetDisplayText(0.0, "Oversampling Off");
+  GetParam(kOversampling)->SetDisplayText(1.0, "Oversampling On");
+}

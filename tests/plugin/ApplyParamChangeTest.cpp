@@ -1,0 +1,153 @@
+#include "VelmoFixture.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr double kAmounts[11] = {0.01, 0.05, 0.075, 0.1, 0.12, 0.15, 0.3, 0.4, 0.45, 0.5, 0.6};
+
+void Apply(Velmo& plugin, int idx, double value)
+{
+  plugin.GetParam(idx)->Set(value);
+  plugin.ApplyParamChange(idx);
+}
+} // namespace
+
+TEST(ApplyParamChange, EveryGainStepGivesItsDriveAndAmount)
+{
+  const double drives[11] = {0.05623, 0.1, 0.1778, 0.3162, 0.5623, 1.0,
+                             1.778,   3.162, 5.623, 10.0,  17.78};
+  Velmo plugin(iplug::CreationArgs{});
+  for (int n = 10; n >= 0; --n)
+  {
+    Apply(plugin, kGain, n);
+    EXPECT_EQ(plugin.mDrive.load(), std::pow(10.0, (n - 5) * 0.25)) << n;
+    EXPECT_NEAR(plugin.mDrive.load(), drives[n], drives[n] * 2e-4) << n;
+    EXPECT_EQ(plugin.mGainFilterAmount.load(), kAmounts[n]) << n;
+  }
+  Apply(plugin, kGain, 5);
+  EXPECT_EQ(plugin.mDrive.load(), 1.0);
+  EXPECT_EQ(plugin.mGainFilterAmount.load(), 0.15);
+}
+
+TEST(ApplyParamChange, GainTruncatesAndIgnoresValuesOutsideItsTable)
+{
+  const struct
+  {
+    double stored;
+    int step; // -1: nothing written
+  } cases[] = {{2.9, 2},   {-0.5, 0}, {10.99, 10}, {11.0, -1},  {-1.0, -1},
+               {3e9, -1}, {-3e9, -1},  {std::numeric_limits<double>::infinity(), -1}};
+  for (const auto& c : cases)
+  {
+    Velmo plugin(iplug::CreationArgs{});
+    Apply(plugin, kGain, 7); // a known previous value
+    StoreUnconstrained(plugin, kGain, c.stored);
+    plugin.ApplyParamChange(kGain);
+    const int expected = c.step < 0 ? 7 : c.step;
+    EXPECT_EQ(plugin.mDrive.load(), std::pow(10.0, (expected - 5) / 4.0)) << c.stored;
+    EXPECT_EQ(plugin.mGainFilterAmount.load(), kAmounts[expected]) << c.stored;
+  }
+}
+
+TEST(ApplyParamChange, AttenBecomesALinearGain)
+{
+  Velmo plugin(iplug::CreationArgs{});
+  const struct
+  {
+    double db, gain, tolerance;
+  } cases[] = {{0.0, 1.0, 0.0}, {-12.0, 0.2512, 1e-4}, {12.0, 3.981, 1e-3}, {-6.0, 0.5012, 1e-4}};
+  for (const auto& c : cases)
+  {
+    Apply(plugin, kAtten, c.db);
+    EXPECT_EQ(plugin.mOutputGain.load(), std::pow(10.0, c.db / 20.0));
+    EXPECT_NEAR(plugin.mOutputGain.load(), c.gain, c.tolerance);
+  }
+}
+
+TEST(ApplyParamChange, KnobsArriveUnmapped)
+{
+  Velmo plugin(iplug::CreationArgs{});
+  const struct
+  {
+    int index;
+    std::atomic<double> Velmo::*member;
+  } knobs[] = {{kHighBoost, &Velmo::mHighBoost},
+               {kHighAtten, &Velmo::mHighAtten},
+               {kLowBoost, &Velmo::mLowBoost},
+               {kLowAtten, &Velmo::mLowAtten}};
+  for (const auto& k : knobs)
+  {
+    Apply(plugin, k.index, 7.3);
+    EXPECT_EQ((plugin.*k.member).load(), 7.3);
+    StoreUnconstrained(plugin, k.index, 12.5); // no range test of its own
+    plugin.ApplyParamChange(k.index);
+    EXPECT_EQ((plugin.*k.member).load(), 12.5);
+  }
+}
+
+TEST(ApplyParamChange, OversamplingAndBypassWriteOnlyTheirTables)
+{
+  Velmo plugin(iplug::CreationArgs{});
+  Apply(plugin, kOversampling, 1);
+  EXPECT_EQ(plugin.mOversamplingFactor.load(), 2);
+  EXPECT_EQ(plugin.mEngagedLatency.load(), 80);
+  Apply(plugin, kOversampling, 0);
+  EXPECT_EQ(plugin.mOversamplingFactor.load(), 0);
+  EXPECT_EQ(plugin.mEngagedLatency.load(), 16);
+  Apply(plugin, kOversampling, 1);
+
+  for (double outside : {2.0, -1.0})
+  {
+    StoreUnconstrained(plugin, kOversampling, outside);
+    plugin.ApplyParamChange(kOversampling);
+    EXPECT_EQ(plugin.mOversamplingFactor.load(), 2) << outside;
+    EXPECT_EQ(plugin.mEngagedLatency.load(), 80) << outside;
+  }
+
+  Apply(plugin, kBypass, 0);
+  EXPECT_EQ(plugin.mEngaged.load(), 0);
+  EXPECT_EQ(plugin.mEngagedLatency.load(), 80); // the switch leaves the latency member alone
+  Apply(plugin, kBypass, 1);
+  EXPECT_EQ(plugin.mEngaged.load(), 1);
+  for (double outside : {2.0, -1.5})
+  {
+    StoreUnconstrained(plugin, kBypass, outside);
+    plugin.ApplyParamChange(kBypass);
+    EXPECT_EQ(plugin.mEngaged.load(), 1) << outside;
+  }
+}
+
+TEST(ApplyParamChange, IndicesOutsideTheSetChangeNothing)
+{
+  Velmo plugin(iplug::CreationArgs{});
+  Apply(plugin, kAtten, 6.0);
+  const double gain = plugin.mOutputGain.load();
+  for (int idx : {8, -1, 1000, std::numeric_limits<int>::min()})
+  {
+    plugin.ApplyParamChange(idx);
+    EXPECT_EQ(plugin.mOutputGain.load(), gain);
+    EXPECT_EQ(plugin.mDrive.load(), std::pow(10.0, -1.25));
+    EXPECT_EQ(plugin.mEngaged.load(), 1);
+  }
+}
+
+TEST(ApplyParamChange, EveryRoadArrivesWithItsSource)
+{
+  RecordingVelmo plugin;
+  // Host: normalised value, constrained on the way in.
+  ASSERT_TRUE(plugin.UpdateParameterFromHost("1", 0.26));
+  EXPECT_EQ(plugin.GetParam(kGain)->Value(), 3.0);
+  EXPECT_EQ(plugin.mGainFilterAmount.load(), 0.1);
+  ASSERT_TRUE(plugin.UpdateParameterFromHost("6", 0.0));
+  EXPECT_EQ(plugin.mOutputGain.load(), std::pow(10.0, -12.0 / 20.0));
+  EXPECT_FALSE(plugin.UpdateParameterFromHost("Master Bypass", 1.0));
+  // Editor.
+  plugin.SendParameterValueFromUI(kOversampling, 1.0);
+  EXPECT_EQ(plugin.mOversamplingFactor.load(), 2);
+
+  const std::vector<std::pair<int, iplug::EParamSource>> expected = {
+    {kGain, iplug::kHost}, {kAtten, iplug::kHost}, {kOversampling, iplug::kUI}};
+  EXPECT_EQ(plugin.mNotified, expected);
+}
