@@ -24,3 +24,4 @@ struct HINSTANCE__
   const char* name;
   const Win32ResourceTable* resources;
 };
+HINSTANCE Win32ThisModule(); // the handle of the module this code is linked into

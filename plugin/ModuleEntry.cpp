@@ -1,0 +1,9 @@
+#include "plugin/ModuleEntry.h"
+
+HINSTANCE gModuleHandle = nullptr;
+
+BOOL WINAPI ModuleEntry(HINSTANCE moduleHandle, DWORD, LPVOID)
+{
+  gModuleHandle = moduleHandle;
+  return TRUE;
+}
