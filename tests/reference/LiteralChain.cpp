@@ -138,12 +138,12 @@ void LiteralChain::Process(const double* const* inputs, double* const* outputs, 
     double sL = 0.0;
     double sR = 0.0;
     const int32_t n = mOversamplingFactor;
-    if (n == 0)
+    if (n <= 0)
     {
       sL = LiteralSaturate(xL, mDrive);
       sR = LiteralSaturate(xR, mDrive);
     }
-    else if (n > 0)
+    else
     {
       for (int j = 0; j < n; ++j)
       {

@@ -1,0 +1,163 @@
+// The block processing allocates nothing: the global allocation functions are replaced by counting
+// ones for this executable, and many blocks run with parameter changes in between.
+#include "tests/chain/ChainHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+namespace
+{
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+
+void* CountedAlloc(std::size_t size)
+{
+  if (gCounting.load(std::memory_order_relaxed))
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align)
+{
+  if (gCounting.load(std::memory_order_relaxed))
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size)
+{
+  return CountedAlloc(size);
+}
+void* operator new[](std::size_t size)
+{
+  return CountedAlloc(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+  try
+  {
+    return CountedAlloc(size);
+  }
+  catch (...)
+  {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept
+{
+  return operator new(size, t);
+}
+void* operator new(std::size_t size, std::align_val_t a)
+{
+  return CountedAlignedAlloc(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a)
+{
+  return CountedAlignedAlloc(size, a);
+}
+void operator delete(void* p) noexcept
+{
+  std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+  std::free(p);
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// malloc itself, through glibc's own entry points (the sanitizers bring their own malloc).
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
+extern "C" void* malloc(std::size_t size)
+{
+  if (gCounting.load(std::memory_order_relaxed))
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(size);
+}
+extern "C" void* calloc(std::size_t n, std::size_t size)
+{
+  if (gCounting.load(std::memory_order_relaxed))
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, std::size_t size)
+{
+  if (gCounting.load(std::memory_order_relaxed))
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(p, size);
+}
+#endif
+
+namespace
+{
+TEST(ChainAllocation, NoAllocationOverManyBlocks)
+{
+  auto velmo = MakeVelmo();
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<double> inL(1024), inR(1024), outL(1024), outR(1024);
+  for (int i = 0; i < 1024; ++i)
+  {
+    inL[i] = 2.0 * unit(rng) - 1.0;
+    inR[i] = 2.0 * unit(rng) - 1.0;
+  }
+  double* in[2] = {inL.data(), inR.data()};
+  double* out[2] = {outL.data(), outR.data()};
+
+  // The counter itself must see an allocation.
+  gCounting = true;
+  delete new int(1);
+  void* p = std::malloc(16);
+  gCounting = false;
+  std::free(p);
+  ASSERT_GE(gAllocations.load(), 1);
+  gAllocations = 0;
+
+  long total = 0;
+  for (int block = 0; block < 400; ++block)
+  {
+    const int index = block % kParamCount;
+    velmo->GetParam(index)->SetNormalized(unit(rng));
+    velmo->OnParamChange(index, iplug::kHost);
+    gCounting = true;
+    velmo->RunSignalChain(in, out, 1 + block * 7 % 1024);
+    gCounting = false;
+    total += gAllocations.exchange(0);
+  }
+  EXPECT_EQ(total, 0);
+}
+} // namespace
