@@ -1,0 +1,125 @@
+#include "host/DefaultSignal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace velmo::host
+{
+namespace
+{
+constexpr int kSampleRate = 48000;
+constexpr double kSweepSeconds = 1.5;
+constexpr double kSwellSeconds = 1.5;
+constexpr double kBurstSeconds = 1.0;
+constexpr double kFadeSeconds = 0.01; // keeps the joins between the parts free of clicks
+
+constexpr double kSweepLevel = 0.3;
+constexpr double kSweepLowHz = 30.0;
+constexpr double kSweepHighHz = 18000.0;
+
+constexpr double kSwellLowLevel = 0.05;
+constexpr double kSwellHighLevel = 0.8;
+constexpr double kSwellLeftHz = 110.0;  // A2
+constexpr double kSwellRightHz = 165.0; // a fifth above, so the channels differ
+constexpr int kSwellHarmonics = 6;
+
+constexpr int kBursts = 4;
+constexpr double kBurstLevel = 0.7;
+constexpr double kBurstDecaySeconds = 0.04;
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// Fade-in and fade-out over kFadeSeconds at both ends of a part of the given length.
+double Edge(double t, double length)
+{
+  return std::clamp(std::min(t, length - t) / kFadeSeconds, 0.0, 1.0);
+}
+
+// Uniform noise in -1 .. 1 from a 32-bit linear congruential generator: the material must be
+// the same everywhere.
+class Noise
+{
+public:
+  explicit Noise(std::uint32_t seed) : mState(seed) {}
+  double Next()
+  {
+    mState = mState * 1664525u + 1013904223u;
+    return static_cast<double>(mState) / 2147483648.0 - 1.0;
+  }
+
+private:
+  std::uint32_t mState;
+};
+
+void AppendSweep(AudioBuffer& audio)
+{
+  const int frames = static_cast<int>(kSweepSeconds * kSampleRate);
+  const double ratio = std::log(kSweepHighHz / kSweepLowHz);
+  for (int n = 0; n < frames; ++n)
+  {
+    const double t = static_cast<double>(n) / kSampleRate;
+    // Phase of an exponential sweep: the integral of f(t) = low * e^(ratio * t / T).
+    const double phase =
+      kTwoPi * kSweepLowHz * kSweepSeconds / ratio * (std::exp(ratio * t / kSweepSeconds) - 1.0);
+    const auto sample = static_cast<float>(kSweepLevel * Edge(t, kSweepSeconds) * std::sin(phase));
+    audio.channels[0].push_back(sample);
+    audio.channels[1].push_back(sample);
+  }
+}
+
+void AppendSwell(AudioBuffer& audio)
+{
+  const int frames = static_cast<int>(kSwellSeconds * kSampleRate);
+  const double frequencies[2] = {kSwellLeftHz, kSwellRightHz};
+  for (int n = 0; n < frames; ++n)
+  {
+    const double t = static_cast<double>(n) / kSampleRate;
+    const double level =
+      kSwellLowLevel * std::pow(kSwellHighLevel / kSwellLowLevel, t / kSwellSeconds);
+    for (int c = 0; c < 2; ++c)
+    {
+      // Harmonics at 1/k, scaled so the sum stays within the level.
+      double sum = 0.0;
+      double norm = 0.0;
+      for (int k = 1; k <= kSwellHarmonics; ++k)
+      {
+        sum += std::sin(kTwoPi * frequencies[c] * k * t) / k;
+        norm += 1.0 / k;
+      }
+      audio.channels[static_cast<std::size_t>(c)].push_back(
+        static_cast<float>(level * Edge(t, kSwellSeconds) * sum / norm));
+    }
+  }
+}
+
+void AppendBursts(AudioBuffer& audio)
+{
+  const int frames = static_cast<int>(kBurstSeconds * kSampleRate);
+  const double spacing = kBurstSeconds / kBursts;
+  Noise noise[2] = {Noise(0x5EED1u), Noise(0x5EED2u)};
+  for (int n = 0; n < frames; ++n)
+  {
+    const double t = static_cast<double>(n) / kSampleRate;
+    const double sinceHit = std::fmod(t, spacing);
+    const double envelope =
+      kBurstLevel * std::exp(-sinceHit / kBurstDecaySeconds) * Edge(t, kBurstSeconds);
+    for (int c = 0; c < 2; ++c)
+      audio.channels[static_cast<std::size_t>(c)].push_back(
+        static_cast<float>(envelope * noise[c].Next()));
+  }
+}
+} // namespace
+
+AudioBuffer MakeDefaultSignal()
+{
+  AudioBuffer audio;
+  audio.sampleRate = kSampleRate;
+  audio.channels.assign(2, {});
+  AppendSweep(audio);
+  AppendSwell(audio);
+  AppendBursts(audio);
+  return audio;
+}
+} // namespace velmo::host

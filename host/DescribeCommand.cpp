@@ -1,0 +1,135 @@
+#include "host/CommandSupport.h"
+#include "host/Commands.h"
+#include "host/JsonWriter.h"
+#include "host/PluginInstance.h"
+
+#include <cstdio>
+
+namespace velmo::host
+{
+namespace
+{
+// The parameters are listed by an instance; they do not depend on the rate it runs at.
+constexpr double kDescribeSampleRate = 48000.0;
+
+const char* NodeKindName(AAX_EMIDINodeType kind)
+{
+  switch (kind)
+  {
+  case AAX_eMIDINodeType_LocalInput: return "midiInput";
+  case AAX_eMIDINodeType_LocalOutput: return "midiOutput";
+  case AAX_eMIDINodeType_Global: return "midiGlobal";
+  case AAX_eMIDINodeType_Transport: return "transport";
+  }
+  return "unknown";
+}
+
+JsonValue TypeCode(const ComponentDescription& component, AAX_EProperty property)
+{
+  const auto value = component.Property(property);
+  return value ? JsonValue(FourCCText(static_cast<AAX_CTypeID>(*value))) : JsonValue();
+}
+
+JsonValue Component(const ComponentDescription& component)
+{
+  const auto input = component.Property(AAX_eProperty_InputStemFormat);
+  const auto output = component.Property(AAX_eProperty_OutputStemFormat);
+
+  JsonValue::Array properties;
+  for (const auto& [id, value] : component.properties)
+    properties.push_back(JsonValue::Array{static_cast<int>(id), static_cast<int>(value)});
+  JsonValue::Array contexts(component.contexts.begin(), component.contexts.end());
+  JsonValue::Array nodes;
+  for (const MIDINodeDescription& node : component.midiNodes)
+    nodes.push_back(JsonValue::Object{
+      {"kind", NodeKindName(node.kind)}, {"name", node.name}, {"channelMask", node.channelMask}});
+  JsonValue::Array meters;
+  for (const AAX_CTypeID meter : component.meters)
+    meters.push_back(FourCCText(meter));
+  JsonValue::Array auxOutputs;
+  for (const AuxOutputDescription& aux : component.auxOutputs)
+    auxOutputs.push_back(
+      JsonValue::Object{{"stemFormat", static_cast<int>(aux.format)}, {"name", aux.name}});
+
+  return JsonValue::Object{
+    {"inputStemFormat", input ? JsonValue(*input) : JsonValue()},
+    {"outputStemFormat", output ? JsonValue(*output) : JsonValue()},
+    {"channels", component.InputChannelCount()},
+    {"manufacturerCode", TypeCode(component, AAX_eProperty_ManufacturerID)},
+    {"productCode", TypeCode(component, AAX_eProperty_ProductID)},
+    {"nativeTypeCode", TypeCode(component, AAX_eProperty_PlugInID_Native)},
+    {"offlineTypeCode", TypeCode(component, AAX_eProperty_PlugInID_AudioSuite)},
+    {"properties", std::move(properties)},
+    {"contexts", std::move(contexts)},
+    {"nodes", std::move(nodes)},
+    {"meters", std::move(meters)},
+    {"auxOutputs", std::move(auxOutputs)},
+    {"processProcedures", component.processProcCount},
+  };
+}
+
+JsonValue Parameter(const HostParameter& parameter)
+{
+  return JsonValue::Object{
+    {"id", parameter.id},
+    {"name", parameter.name},
+    {"kind", parameter.IsStepped() ? "stepped" : "continuous"},
+    {"steps", parameter.steps},
+    {"range", JsonValue::Array{parameter.minimum, parameter.maximum}},
+    {"default", parameter.DefaultValue()},
+    {"defaultNormalized", parameter.defaultNormalized},
+    {"automatable", parameter.automatable},
+  };
+}
+
+std::uint32_t CombinedCategory(const EffectDescription& effect)
+{
+  std::uint32_t category = 0;
+  for (const std::uint32_t c : effect.categories)
+    category |= c;
+  return category;
+}
+} // namespace
+} // namespace velmo::host
+
+int RunDescribeCommand(int argc, char** argv)
+{
+  using namespace velmo::host;
+  return RunReportingErrors("describe", [&] {
+    if (argc > 1)
+      ThrowBadInput(std::string("describe takes no arguments, got '") + argv[1] + "'");
+
+    const auto module = LoadAndRegisterModule("describe");
+    const EffectDescription& effect = module->Effect();
+    const ModuleDescription& description = module->Description();
+
+    JsonValue::Array components;
+    for (const ComponentDescription& component : effect.components)
+      components.push_back(Component(component));
+    JsonValue::Array procedures;
+    for (const ProcedureDescription& procedure : effect.procedures)
+      procedures.push_back(static_cast<int>(procedure.kind));
+    JsonValue::Array parameters;
+    {
+      PluginInstance instance(*module, kDescribeSampleRate);
+      for (const HostParameter& parameter : instance.Parameters())
+        parameters.push_back(Parameter(parameter));
+    }
+
+    const JsonValue document = JsonValue::Object{
+      {"effectID", effect.effectID},
+      {"names", JsonValue::Array(effect.names.begin(), effect.names.end())},
+      {"category", CombinedCategory(effect)},
+      {"packageNames",
+       JsonValue::Array(description.packageNames.begin(), description.packageNames.end())},
+      {"manufacturer", description.manufacturer ? JsonValue(*description.manufacturer) : JsonValue()},
+      {"packageVersion",
+       description.packageVersion ? JsonValue(*description.packageVersion) : JsonValue()},
+      {"components", std::move(components)},
+      {"procedures", std::move(procedures)},
+      {"parameters", std::move(parameters)},
+    };
+    std::fputs(document.Write().c_str(), stdout);
+    return kExitSuccess;
+  });
+}

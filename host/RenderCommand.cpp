@@ -1,0 +1,215 @@
+#include "host/AudioFile.h"
+#include "host/CommandSupport.h"
+#include "host/Commands.h"
+#include "host/DefaultSignal.h"
+#include "host/OfflineRender.h"
+#include "host/PluginInstance.h"
+#include "host/StateFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace velmo::host
+{
+namespace
+{
+constexpr int kMaxChannels = 2;
+// The host's own bypass parameter, which the framework adds beside the plug-in's.
+constexpr std::string_view kMasterBypassName = "Master Bypass";
+
+struct Setting
+{
+  std::string name;
+  double value;
+};
+
+struct RenderOptions
+{
+  std::string out;
+  std::optional<std::string> in;
+  std::vector<Setting> settings;
+  int blockSize = kDefaultBlockSize;
+  std::optional<std::string> stateIn;
+  std::optional<std::string> stateOut;
+  bool masterBypass = false;
+};
+
+std::optional<double> ParseNumber(std::string_view text)
+{
+  if (!text.empty() && text.front() == '+')
+    text.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+int ParseBlockSize(std::string_view text)
+{
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    ThrowBadInput("--block wants a whole number of frames, not '" + std::string(text) + "'");
+  if (value < 1)
+    ThrowBadInput("the block size must be at least 1, not " + std::string(text));
+  if (value > 1 << 20)
+    ThrowBadInput("the block size must be at most 1048576, not " + std::string(text));
+  return static_cast<int>(value);
+}
+
+Setting ParseSetting(std::string_view text)
+{
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos || equals == 0)
+    ThrowBadInput("--set wants NAME=VALUE, not '" + std::string(text) + "'");
+  const std::string name(text.substr(0, equals));
+  const std::string_view valueText = text.substr(equals + 1);
+  const auto value = ParseNumber(valueText);
+  if (!value)
+    ThrowBadInput("the value for \"" + name + "\" is not a number: '" + std::string(valueText) +
+                  "'");
+  return {name, *value};
+}
+
+RenderOptions ParseOptions(int argc, char** argv)
+{
+  RenderOptions options;
+  bool haveOut = false;
+  for (int n = 1; n < argc; ++n)
+  {
+    std::string_view arg = argv[n];
+    std::optional<std::string_view> attached;
+    if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos)
+    {
+      attached = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+    }
+    const auto value = [&]() -> std::string {
+      if (attached)
+        return std::string(*attached);
+      if (n + 1 >= argc)
+        ThrowBadInput(std::string(arg) + " needs a value");
+      return argv[++n];
+    };
+
+    if (arg == "--out")
+    {
+      options.out = value();
+      haveOut = true;
+    }
+    else if (arg == "--in")
+      options.in = value();
+    else if (arg == "--set")
+      options.settings.push_back(ParseSetting(value()));
+    else if (arg == "--block")
+      options.blockSize = ParseBlockSize(value());
+    else if (arg == "--state-in")
+      options.stateIn = value();
+    else if (arg == "--state-out")
+      options.stateOut = value();
+    else if (arg == "--master-bypass" && !attached)
+      options.masterBypass = true;
+    else
+      ThrowBadInput("unknown option '" + std::string(argv[n]) + "'");
+  }
+  if (!haveOut || options.out.empty())
+    ThrowBadInput("--out OUT.wav is required");
+  return options;
+}
+
+// Resolves every --set name before anything is sent, so that a bad name changes nothing.
+std::vector<std::pair<const HostParameter*, double>> ResolveSettings(
+  const PluginInstance& instance, const std::vector<Setting>& settings)
+{
+  std::vector<std::pair<const HostParameter*, double>> resolved;
+  for (const Setting& setting : settings)
+  {
+    const HostParameter* parameter = instance.FindParameter(setting.name);
+    if (!parameter)
+    {
+      std::string known;
+      for (const HostParameter& p : instance.Parameters())
+        known += (known.empty() ? "\"" : ", \"") + p.name + "\"";
+      ThrowBadInput("unknown parameter \"" + setting.name + "\" (the parameters are " + known +
+                    ")");
+    }
+    resolved.emplace_back(parameter, setting.value);
+  }
+  return resolved;
+}
+
+int Render(const RenderOptions& options)
+{
+  const AudioBuffer input = options.in ? ReadAudioFile(*options.in) : MakeDefaultSignal();
+  const std::string inputName = options.in ? *options.in : "the default signal";
+  if (input.ChannelCount() > kMaxChannels)
+    ThrowBadInput(inputName + " has " + std::to_string(input.ChannelCount()) +
+                  " channels; only mono and stereo can be rendered");
+
+  const auto module = LoadAndRegisterModule("render");
+  if (!module->Effect().ComponentForChannels(input.ChannelCount()))
+    ThrowModuleError("the module describes no " + std::to_string(input.ChannelCount()) +
+                     "-channel configuration");
+
+  PluginInstance instance(*module, input.sampleRate);
+  instance.Controller().SetLatencyListener(
+    [](std::int32_t samples) { std::fprintf(stderr, "latency: %d\n", samples); });
+
+  const AAX_CTypeID chunkID = instance.ChunkID();
+  if (options.stateIn)
+  {
+    const std::vector<std::uint8_t> chunk = ReadStateFile(*options.stateIn, chunkID);
+    const AAX_Result result = instance.SetChunk(chunkID, chunk);
+    if (result != AAX_SUCCESS)
+      ThrowBadInput("state file " + *options.stateIn + " was not restored: the module answered " +
+                    DescribeResult(result));
+    instance.DeliverPostedValues();
+  }
+
+  for (const auto& [parameter, value] : ResolveSettings(instance, options.settings))
+    instance.SetParameterValue(*parameter, value);
+  if (options.masterBypass)
+    if (const HostParameter* bypass = instance.FindParameter(kMasterBypassName))
+      instance.SetParameterNormalized(*bypass, 1.0);
+  instance.DeliverPostedValues();
+
+  const AudioBuffer output =
+    RenderThrough(instance, input, options.blockSize, options.masterBypass);
+  // A render the module never reported a latency for still shows the one in effect throughout.
+  if (instance.Controller().LatencyReports().empty())
+    std::fprintf(stderr, "latency: %d\n", instance.SignalLatency());
+
+  // Both files appear only once both are complete.
+  AtomicFile outFile(options.out);
+  WriteFloatWav(outFile, output);
+  std::optional<AtomicFile> stateFile;
+  if (options.stateOut)
+  {
+    stateFile.emplace(*options.stateOut);
+    WriteStateFile(*stateFile, chunkID, instance.GetChunk(chunkID));
+  }
+  outFile.Commit();
+  if (stateFile)
+    stateFile->Commit();
+
+  std::printf("wrote %s: %zu frames, %d channel%s, %d Hz\n", options.out.c_str(),
+              output.FrameCount(), output.ChannelCount(), output.ChannelCount() == 1 ? "" : "s",
+              output.sampleRate);
+  if (options.stateOut)
+    std::printf("wrote %s\n", options.stateOut->c_str());
+  return kExitSuccess;
+}
+} // namespace
+} // namespace velmo::host
+
+int RunRenderCommand(int argc, char** argv)
+{
+  using namespace velmo::host;
+  return RunReportingErrors("render", [&] { return Render(ParseOptions(argc, argv)); });
+}
