@@ -1,6 +1,10 @@
 #pragma once
 
+#include "dsp/FoldedSums.h"
 #include "dsp/Lanes.h"
+
+#include <cassert>
+#include <cstring>
 
 // 65-tap linear-phase halfband low-pass (group delay 32 twice-rate samples, 16 at the base rate)
 // that turns the equaliser's twice-rate stream back into the base rate. Each call takes the
@@ -8,8 +12,11 @@
 // history up to e, and z first counts in the next call.
 //
 // Bit-identical to the plain form (shift, add up (h[k] + h[64 - k]) * tap[k] for k = 0..31 from
-// 0.0, + h[32] * 0.5, times 2) for finite input: doubled ring buffer instead of shifting, zero
-// taps skipped (a sum that starts at +0.0 never becomes -0.0, so a +/-0.0 product changes nothing).
+// 0.0, + h[32] * 0.5, times 2) for finite input. The zero taps are skipped (a sum that starts at
+// +0.0 never becomes -0.0, so a +/-0.0 product changes nothing), and since the non-zero side taps
+// meet only z values and the centre only an e value, the history is kept as two time-ordered
+// runs, e values and z values, with room to append a whole block: the sums of neighbouring calls
+// then read neighbouring values and are formed many at once (FoldedSums).
 template <class V> class BasicHalfbandDecimator
 {
 public:
@@ -21,6 +28,8 @@ public:
   static constexpr double kSideTaps[kSideTapCount] = {
       0.316897, -0.101933, 0.056928, -0.036479, 0.0245,   -0.016631, 0.011189, -0.007364,
       0.00469,  -0.002862, 0.001653, -0.000891, 0.000438, -0.000189, 6.7e-05,  -1.6e-05};
+  // Most frames one block call may take.
+  static constexpr int kMaxBlock = 256;
 
   // The full impulse response, g[0] .. g[64].
   static constexpr double Tap(int k)
@@ -31,63 +40,123 @@ public:
     return kSideTaps[(distance + 1) / 2 - 1];
   }
 
+  BasicHalfbandDecimator() { Reset(); }
+
   V Process(V e, V z)
   {
-    Store(e);
-    const V* h = Window();
-    V s = Broadcast<V>(0.0);
-#pragma GCC unroll 16
-    for (int k = 1; k < kCentre; k += 2)
-      s = s + (h[k] + h[kTapCount - 1 - k]) * kSideTaps[(kCentre - k + 1) / 2 - 1];
-    s = s + h[kCentre] * kCentreTap;
-    Store(z);
-    return 2.0 * s;
+    V y;
+    Process(&e, &z, &y, 1);
+    return y;
+  }
+
+  // y[i] = Process(e[i], z[i]) for each frame in turn.
+  void Process(const V* e, const V* z, V* y, int count)
+  {
+    assert(count >= 0 && count <= kMaxBlock);
+    MakeRoom(count);
+    const int e0 = mSize[kE];
+    const int z0 = mSize[kZ];
+    for (int i = 0; i < count; ++i)
+    {
+      Set(kE, e0 + i, e[i]);
+      Set(kZ, z0 + i, z[i]);
+    }
+    mSize[kE] += count;
+    mSize[kZ] += count;
+    // Call i: odd places from z(i - 1) back, centre e(i - 16).
+    double* flat = reinterpret_cast<double*>(y);
+    const double* side = &mRuns[kZ][(z0 - 1) * kLanes];
+    const double* centre = &mRuns[kE][(e0 - kCentre / 2) * kLanes];
+    if (count * kLanes < 4)
+      for (int f = 0; f < count * kLanes; ++f)
+        flat[f] = FoldedSum<kSideTapCount, kLanes>(side + f, centre + f, kSumOrder.taps);
+    else
+      FoldedSums<kSideTapCount, kLanes>(side, centre, kSumOrder.taps, flat, count * kLanes);
+    for (int i = 0; i < count; ++i)
+      y[i] = 2.0 * y[i];
   }
 
   void Reset()
   {
-    for (V& v : mBuffer)
-      v = V{};
+    std::memset(mRuns, 0, sizeof mRuns);
+    mSize[kE] = mSize[kZ] = kKeep;
   }
 
-  // The value stored k places back (0 = the latest z).
+  // The value stored k places back: 0 is the latest z, 1 the latest e, 2 the z before, ...
   V History(int k) const
   {
-    return Window()[k];
+    const int run = k % 2 == 0 ? kZ : kE;
+    return Get(run, mSize[run] - 1 - k / 2);
   }
 
   // Clears the history of every lane that holds a NaN or infinity.
   void ClearIfNotFinite()
   {
-    const V* window = Window();
-    V probe{};
-    for (int k = 0; k < kTapCount; ++k)
-      probe = probe + NonFiniteProbe(window[k]);
-    for (int lane = 0; lane < kLaneCount<V>; ++lane)
+    // Every value a window can still reach: the newest kKeep of each run.
+    double probe[kLanes] = {};
+    for (int run = 0; run < 2; ++run)
     {
-      if (GetLane(probe, lane) != 0.0)
+      const double* newest = &mRuns[run][(mSize[run] - kKeep) * kLanes];
+      for (int e = 0; e < kKeep; ++e)
+        for (int lane = 0; lane < kLanes; ++lane)
+          probe[lane] = probe[lane] + NonFiniteProbe(newest[e * kLanes + lane]);
+    }
+    for (int lane = 0; lane < kLanes; ++lane)
+    {
+      if (probe[lane] != 0.0)
       {
-        for (V& v : mBuffer)
-          SetLane(v, lane, 0.0);
+        for (int run = 0; run < 2; ++run)
+          for (int e = 0; e < kCapacity; ++e)
+            mRuns[run][e * kLanes + lane] = 0.0;
       }
     }
   }
 
 private:
-  void Store(V v)
+  static constexpr int kLanes = kLaneCount<V>;
+
+  static constexpr int kE = 0;
+  static constexpr int kZ = 1;
+  // Values of each run that the window reaches.
+  static constexpr int kKeep = kCentre / 2 + 1 + 16;
+  static constexpr int kCapacity = kKeep + kMaxBlock;
+
+  struct SumOrder
   {
-    mNewest = mNewest == 0 ? kTapCount - 1 : mNewest - 1;
-    mBuffer[mNewest] = v;
-    mBuffer[mNewest + kTapCount] = v;
+    double taps[kSideTapCount];
+    constexpr SumOrder() : taps()
+    {
+      for (int q = 0; q < kSideTapCount; ++q)
+        taps[q] = kSideTaps[kSideTapCount - 1 - q];
+    }
+  };
+  static constexpr SumOrder kSumOrder{};
+
+  V Get(int run, int entry) const
+  {
+    V v;
+    std::memcpy(&v, &mRuns[run][entry * kLanes], sizeof v);
+    return v;
   }
 
-  const V* Window() const
+  void Set(int run, int entry, V v) { std::memcpy(&mRuns[run][entry * kLanes], &v, sizeof v); }
+
+  void MakeRoom(int entries)
   {
-    return mBuffer + mNewest;
+    for (int run = 0; run < 2; ++run)
+    {
+      if (mSize[run] + entries > kCapacity)
+      {
+        std::memmove(&mRuns[run][0], &mRuns[run][(mSize[run] - kKeep) * kLanes],
+                     sizeof(double) * kKeep * kLanes);
+        mSize[run] = kKeep;
+      }
+    }
   }
 
-  V mBuffer[2 * kTapCount]{};
-  int mNewest = 0;
+  // The e values and the z values, oldest first; mSize[run] entries are valid.
+  double mRuns[2][kCapacity * kLanes];
+  int mSize[2];
 };
 
 using HalfbandDecimator = BasicHalfbandDecimator<double>;

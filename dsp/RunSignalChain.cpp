@@ -19,6 +19,7 @@ constexpr double kLowAttenMin = 0.99, kLowAttenMax = 0.1; // reversed: more knob
 constexpr double kHighAttenPoleShift = 0.05;
 constexpr double kGainFilterScale = 0.9;
 constexpr double kSectionWidth = 1.0;
+constexpr int kChunk = 64;
 
 void FillMap(RangeMap& map, double value, double outMin, double outMax)
 {
@@ -44,6 +45,125 @@ inline Double2 Equalise(StereoLowFilter& low, StereoHighBoostFilter& highBoost,
 {
   return gain.Process(highAtten.Process(highBoost.Process(low.Process(v))));
 }
+// The saturator stage of one sample for any factor: n sub-steps, the input in the first and
+// zeros in the others; the first down-filter output is the result.
+Double2 SaturateSample(StereoHalfbandFilter& up, StereoHalfbandFilter& down,
+                       const std::atomic<double>& drive, Double2 x, int32_t n)
+{
+  if (n <= 0) return Saturate(x, ReadDrive(drive));
+  const Double2 zero = Broadcast<Double2>(0.0);
+  Double2 s = zero;
+  for (int j = 0; j < n; ++j)
+  {
+    const Double2 u = up.Process(j == 0 ? x : zero);
+    const Double2 w = Saturate(u + u, ReadDrive(drive));
+    if (j == 0)
+      s = down.Process(w);
+    else
+      down.Push(w);
+  }
+  return s;
+}
+// The per-sample work of a block, after the coefficient updates.
+void RunFrames(Velmo& v, iplug::sample** inputs, iplug::sample** outputs, int nFrames)
+{
+  // The recursive sections and the chain offset are worked on in local copies, which the
+  // compiler can keep in registers (the output stores could otherwise alias them), and stored
+  // back at the end of the block.
+  StereoLowFilter low = v.mLowFilters;
+  StereoHighBoostFilter highBoost = v.mHighBoostFilters;
+  StereoHighAttenFilter highAtten = v.mHighAttenFilters;
+  StereoHighBoostFilter gain = v.mGainFilters;
+  double offset = v.mDenormalOffset;
+  const Double2 zero = Broadcast<Double2>(0.0);
+
+  // The block is worked through in chunks, one stage at a time over each chunk. The filters are
+  // independent objects, so running a stage for several samples before the next stage changes
+  // no result; it keeps the tanh calls out of the filter loops and lets the processor overlap
+  // the independent halfband sums of neighbouring samples.
+  Double2 x[kChunk];
+  Double2 o[kChunk];
+  Double2 a[kChunk];
+  Double2 b[kChunk];
+  Double2 s[kChunk];
+  int32_t factor[kChunk];
+
+  for (int start = 0; start < nFrames; start += kChunk)
+  {
+    const int count = nFrames - start < kChunk ? nFrames - start : kChunk;
+    const double* inL = inputs[0] + start;
+    const double* inR = inputs[1] + start;
+    double* outL = outputs[0] + start;
+    double* outR = outputs[1] + start;
+
+    // Offset, and the oversampling factor as each sample reads it.
+    bool uniform = true;
+    for (int i = 0; i < count; ++i)
+    {
+      offset = -offset;
+      o[i] = Broadcast<Double2>(offset);
+      x[i] = o[i] + MakeDouble2(inL[i], inR[i]);
+      factor[i] = v.mOversamplingFactor.load(kRelaxed);
+      uniform = uniform && factor[i] == factor[0];
+    }
+
+    // Saturator, at the base rate or between the interpolating and anti-alias filters.
+    if (uniform && factor[0] <= 0)
+    {
+      for (int i = 0; i < count; ++i)
+        s[i] = Saturate(x[i], ReadDrive(v.mDrive));
+    }
+    else if (uniform && factor[0] == 2)
+    {
+      v.mUpFilters.ProcessStuffedPairs(x, a, b, count);
+      for (int i = 0; i < count; ++i)
+      {
+        a[i] = Saturate(a[i] + a[i], ReadDrive(v.mDrive));
+        b[i] = Saturate(b[i] + b[i], ReadDrive(v.mDrive));
+      }
+      // The second sub-step's output is not used; its input still enters the history.
+      v.mDownFilters.ProcessThenPush(a, b, s, count);
+    }
+    else
+    {
+      for (int i = 0; i < count; ++i)
+        s[i] = SaturateSample(v.mUpFilters, v.mDownFilters, v.mDrive, x[i], factor[i]);
+    }
+
+    // Equaliser at twice the rate (the real sub-sample, then the stuffed zero), decimation.
+    for (int i = 0; i < count; ++i)
+    {
+      a[i] = Equalise(low, highBoost, highAtten, gain, s[i]);
+      b[i] = Equalise(low, highBoost, highAtten, gain, zero);
+    }
+    v.mDecimators.Process(a, b, s, count);
+
+    // Output gain and engage switch.
+    for (int i = 0; i < count; ++i)
+    {
+      const double rawL = inL[i];
+      const double rawR = inR[i];
+      if (v.mEngaged.load(kRelaxed) != 0)
+      {
+        const Double2 out = v.mOutputGain.load(kRelaxed) * s[i] - o[i];
+        outL[i] = out[0];
+        outR[i] = out[1];
+      }
+      else
+      {
+        outL[i] = rawL;
+        outR[i] = rawR;
+      }
+    }
+  }
+
+  v.mDenormalOffset = offset;
+  v.mLowFilters = low;
+  v.mHighBoostFilters = highBoost;
+  v.mHighAttenFilters = highAtten;
+  v.mGainFilters = gain;
+}
+
 } // namespace
 
 void Velmo::RunSignalChain(iplug::sample** inputs, iplug::sample** outputs, int nFrames)
@@ -62,85 +182,7 @@ void Velmo::RunSignalChain(iplug::sample** inputs, iplug::sample** outputs, int 
                                kSectionWidth);
   mHighAttenFilters.SetCoefficients(T, mHighAttenMap.mResult + kHighAttenPoleShift);
 
-  // The recursive sections and the chain offset are worked on in local copies, which the
-  // compiler can keep in registers (the output stores could otherwise alias them), and stored
-  // back at the end of the block.
-  StereoLowFilter low = mLowFilters;
-  StereoHighBoostFilter highBoost = mHighBoostFilters;
-  StereoHighAttenFilter highAtten = mHighAttenFilters;
-  StereoHighBoostFilter gain = mGainFilters;
-  double offset = mDenormalOffset;
-
-  // An empty block touches no buffer.
-  const double* inL = nFrames > 0 ? inputs[0] : nullptr;
-  const double* inR = nFrames > 0 ? inputs[1] : nullptr;
-  double* outL = nFrames > 0 ? outputs[0] : nullptr;
-  double* outR = nFrames > 0 ? outputs[1] : nullptr;
-  const Double2 zero = Broadcast<Double2>(0.0);
-
-  for (int i = 0; i < nFrames; ++i)
-  {
-    const double rawL = inL[i];
-    const double rawR = inR[i];
-    offset = -offset;
-    const Double2 o = Broadcast<Double2>(offset);
-    const Double2 x = o + MakeDouble2(rawL, rawR);
-
-    // Saturator, at the base rate or between the interpolating and anti-alias filters.
-    Double2 s;
-    const int32_t n = mOversamplingFactor.load(kRelaxed);
-    if (n <= 0)
-    {
-      s = Saturate(x, ReadDrive(mDrive));
-    }
-    else if (n == 2)
-    {
-      Double2 u0;
-      Double2 u1;
-      mUpFilters.ProcessStuffedPair(x, u0, u1);
-      const Double2 w0 = Saturate(u0 + u0, ReadDrive(mDrive));
-      const Double2 w1 = Saturate(u1 + u1, ReadDrive(mDrive));
-      s = mDownFilters.Process(w0);
-      // The second sub-step's output is not used; its input still enters the history.
-      mDownFilters.Push(w1);
-    }
-    else
-    {
-      s = zero;
-      for (int j = 0; j < n; ++j)
-      {
-        const Double2 u = mUpFilters.Process(j == 0 ? x : zero);
-        const Double2 w = Saturate(u + u, ReadDrive(mDrive));
-        if (j == 0)
-          s = mDownFilters.Process(w);
-        else
-          mDownFilters.Push(w);
-      }
-    }
-
-    // Equaliser at twice the rate: the real sub-sample, then the stuffed zero.
-    const Double2 e = Equalise(low, highBoost, highAtten, gain, s);
-    const Double2 z = Equalise(low, highBoost, highAtten, gain, zero);
-    const Double2 y = mDecimators.Process(e, z);
-
-    if (mEngaged.load(kRelaxed) != 0)
-    {
-      const Double2 out = mOutputGain.load(kRelaxed) * y - o;
-      outL[i] = out[0];
-      outR[i] = out[1];
-    }
-    else
-    {
-      outL[i] = rawL;
-      outR[i] = rawR;
-    }
-  }
-
-  mDenormalOffset = offset;
-  mLowFilters = low;
-  mHighBoostFilters = highBoost;
-  mHighAttenFilters = highAtten;
-  mGainFilters = gain;
+  RunFrames(*this, inputs, outputs, nFrames);
 
   // A NaN or infinity in the input would otherwise stay in the recursive sections for ever (and
   // in the halfband histories for up to 129 calls). Clearing any filter lane whose state is no

@@ -173,47 +173,62 @@ TEST(HalfbandFilter, UpAndDownTogetherDelayBy64BaseSamples)
   }
 }
 
-TEST(HalfbandFilter, StuffedPairsAndPushMatchPlainCalls)
+TEST(HalfbandFilter, BlockFormsMatchPlainCalls)
 {
-  // Long enough for the settled shortcut to take over, with resets, an offset change and plain
-  // calls in between that must each break it.
+  // Blocks of every size up to the limit, long enough for the settled shortcut to take over and
+  // for the stored runs to be moved back many times, with resets, an offset change and plain
+  // calls in between that must each break the shortcut.
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);
-  HalfbandFilter fast;
-  HalfbandFilter plain;
-  fast.mDenormalOffset = plain.mDenormalOffset = 1e-15;
-  for (int n = 0; n < 2000; ++n)
+  std::uniform_int_distribution<int> size(0, HalfbandFilter::kMaxBlock);
+  HalfbandFilter up;
+  HalfbandFilter down;
+  HalfbandFilter plainUp;
+  HalfbandFilter plainDown;
+  up.mDenormalOffset = down.mDenormalOffset = 1e-15;
+  plainUp.mDenormalOffset = plainDown.mDenormalOffset = 1e-15;
+  std::vector<double> x(HalfbandFilter::kMaxBlock), first(x.size()), second(x.size()),
+      out(x.size());
+  for (int block = 0; block < 300; ++block)
   {
-    if (n == 500 || n == 1400)
+    if (block == 40 || block == 170)
     {
-      fast.Reset();
-      plain.Reset();
+      up.Reset();
+      plainUp.Reset();
     }
-    if (n == 900) fast.mDenormalOffset = plain.mDenormalOffset = 3e-15;
-    if (n == 1200)
+    if (block == 100) up.mDenormalOffset = plainUp.mDenormalOffset = 3e-15;
+    if (block % 50 == 25)
     {
-      const double x = dist(rng);
-      ASSERT_EQ(fast.Process(x), plain.Process(x));
-      continue;
+      // An odd number of plain calls shifts the parity of what follows.
+      const double v = dist(rng);
+      ASSERT_EQ(up.Process(v), plainUp.Process(v));
+      down.Push(v);
+      plainDown.Process(v);
     }
-    if (n == 1700)
+    const int n = block < 3 ? block + 1 : size(rng);
+    for (int i = 0; i < n; ++i)
+      x[i] = dist(rng);
+    up.ProcessStuffedPairs(x.data(), first.data(), second.data(), n);
+    down.ProcessThenPush(first.data(), second.data(), out.data(), n);
+    for (int i = 0; i < n; ++i)
     {
-      const double x = dist(rng);
-      fast.Push(x);
-      plain.Process(x);
-      continue;
+      ASSERT_EQ(std::bit_cast<uint64_t>(first[i]), std::bit_cast<uint64_t>(plainUp.Process(x[i])))
+          << "block " << block << " frame " << i;
+      ASSERT_EQ(std::bit_cast<uint64_t>(second[i]), std::bit_cast<uint64_t>(plainUp.Process(0.0)))
+          << "block " << block << " frame " << i;
+      ASSERT_EQ(std::bit_cast<uint64_t>(out[i]),
+                std::bit_cast<uint64_t>(plainDown.Process(first[i])))
+          << "block " << block << " frame " << i;
+      plainDown.Process(second[i]);
     }
-    const double x = dist(rng);
-    double first = 0.0;
-    double second = 0.0;
-    fast.ProcessStuffedPair(x, first, second);
-    ASSERT_EQ(std::bit_cast<uint64_t>(first), std::bit_cast<uint64_t>(plain.Process(x)))
-        << "pair " << n;
-    ASSERT_EQ(std::bit_cast<uint64_t>(second), std::bit_cast<uint64_t>(plain.Process(0.0)))
-        << "pair " << n;
   }
   for (int k = 0; k < HalfbandFilter::kTapCount; ++k)
-    EXPECT_EQ(fast.History(k), plain.History(k));
+  {
+    EXPECT_EQ(up.History(k), plainUp.History(k));
+    EXPECT_EQ(down.History(k), plainDown.History(k));
+  }
+  EXPECT_EQ(up.mDenormalOffset, plainUp.mDenormalOffset);
+  EXPECT_EQ(down.mDenormalOffset, plainDown.mDenormalOffset);
 }
 
 TEST(HalfbandFilter, NonFiniteHistoryIsClearedPerLane)
@@ -272,6 +287,34 @@ TEST(HalfbandDecimator, HistoryAndConstantStream)
   for (int call = 0; call < 100; ++call)
     y = c.Process(1.0, 1.0);
   EXPECT_NEAR(y, 1.999988, 1e-12);
+}
+
+TEST(HalfbandDecimator, BlockFormMatchesSingleCalls)
+{
+  std::mt19937 rng(8);
+  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  std::uniform_int_distribution<int> size(0, HalfbandDecimator::kMaxBlock);
+  StereoHalfbandDecimator block;
+  StereoHalfbandDecimator single;
+  std::vector<Double2> e(HalfbandDecimator::kMaxBlock), z(e.size()), y(e.size());
+  for (int b = 0; b < 200; ++b)
+  {
+    const int n = size(rng);
+    for (int i = 0; i < n; ++i)
+    {
+      e[i] = MakeDouble2(dist(rng), dist(rng));
+      z[i] = MakeDouble2(dist(rng), dist(rng));
+    }
+    block.Process(e.data(), z.data(), y.data(), n);
+    for (int i = 0; i < n; ++i)
+    {
+      const Double2 expected = single.Process(e[i], z[i]);
+      ASSERT_EQ(std::bit_cast<uint64_t>(y[i][0]), std::bit_cast<uint64_t>(expected[0])) << b;
+      ASSERT_EQ(std::bit_cast<uint64_t>(y[i][1]), std::bit_cast<uint64_t>(expected[1])) << b;
+    }
+  }
+  for (int k = 0; k < HalfbandDecimator::kTapCount; ++k)
+    EXPECT_EQ(block.History(k)[1], single.History(k)[1]);
 }
 
 TEST(HalfbandDecimator, NegativeZeroInputGivesPositiveZero)

@@ -51,44 +51,53 @@ TEST(LiteralAgreement, RangeMapAndSaturate)
 
 TEST(LiteralAgreement, HalfbandFilterBitForBit)
 {
+  // Zero-stuffed blocks as the chain runs the up filter, with stretches of plain calls.
   std::mt19937 rng(2);
   std::uniform_real_distribution<double> dist(-2.0, 2.0);
+  std::uniform_int_distribution<int> size(0, 100);
   HalfbandFilter fast;
   StereoHalfbandFilter stereo;
   LiteralHalfbandFilter literal[2];
   fast.mDenormalOffset = literal[0].mDenormalOffset = literal[1].mDenormalOffset = 1e-15;
   stereo.mDenormalOffset = Broadcast<Double2>(1e-15);
-  for (int n = 0; n < 5000; ++n)
+  std::vector<double> x(100), first(100), second(100);
+  std::vector<Double2> xs(100), sFirst(100), sSecond(100);
+  for (int block = 0; block < 300; ++block)
   {
-    // Mostly zero-stuffed pairs as the chain runs it, with stretches of plain calls.
-    const double l = dist(rng);
-    const double r = n % 97 == 0 ? 0.0 : dist(rng);
-    if (n % 700 < 600)
+    const int n = size(rng);
+    for (int i = 0; i < n; ++i)
     {
-      double first = 0.0;
-      double second = 0.0;
-      fast.ProcessStuffedPair(l, first, second);
-      Double2 sFirst{};
-      Double2 sSecond{};
-      stereo.ProcessStuffedPair(MakeDouble2(l, r), sFirst, sSecond);
-      const double lFirst = literal[0].Process(l);
-      const double lSecond = literal[0].Process(0.0);
-      const double rFirst = literal[1].Process(r);
-      const double rSecond = literal[1].Process(0.0);
-      ASSERT_TRUE(SameBits(first, lFirst)) << n;
-      ASSERT_TRUE(SameBits(second, lSecond)) << n;
-      ASSERT_TRUE(SameBits(sFirst[0], lFirst)) << n;
-      ASSERT_TRUE(SameBits(sSecond[0], lSecond)) << n;
-      ASSERT_TRUE(SameBits(sFirst[1], rFirst)) << n;
-      ASSERT_TRUE(SameBits(sSecond[1], rSecond)) << n;
+      x[i] = dist(rng);
+      xs[i] = MakeDouble2(x[i], i % 9 == 0 ? 0.0 : dist(rng));
+    }
+    if (block % 10 < 8)
+    {
+      fast.ProcessStuffedPairs(x.data(), first.data(), second.data(), n);
+      stereo.ProcessStuffedPairs(xs.data(), sFirst.data(), sSecond.data(), n);
+      for (int i = 0; i < n; ++i)
+      {
+        const double lFirst = literal[0].Process(x[i]);
+        const double lSecond = literal[0].Process(0.0);
+        const double rFirst = literal[1].Process(xs[i][1]);
+        const double rSecond = literal[1].Process(0.0);
+        ASSERT_TRUE(SameBits(first[i], lFirst)) << block << " " << i;
+        ASSERT_TRUE(SameBits(second[i], lSecond)) << block << " " << i;
+        ASSERT_TRUE(SameBits(sFirst[i][0], lFirst)) << block << " " << i;
+        ASSERT_TRUE(SameBits(sSecond[i][0], lSecond)) << block << " " << i;
+        ASSERT_TRUE(SameBits(sFirst[i][1], rFirst)) << block << " " << i;
+        ASSERT_TRUE(SameBits(sSecond[i][1], rSecond)) << block << " " << i;
+      }
     }
     else
     {
-      const double lOut = literal[0].Process(l);
-      ASSERT_TRUE(SameBits(fast.Process(l), lOut)) << n;
-      const Double2 y = stereo.Process(MakeDouble2(l, r));
-      ASSERT_TRUE(SameBits(y[0], lOut)) << n;
-      ASSERT_TRUE(SameBits(y[1], literal[1].Process(r))) << n;
+      for (int i = 0; i < n; ++i)
+      {
+        const double lOut = literal[0].Process(x[i]);
+        ASSERT_TRUE(SameBits(fast.Process(x[i]), lOut)) << block << " " << i;
+        const Double2 y = stereo.Process(xs[i]);
+        ASSERT_TRUE(SameBits(y[0], lOut)) << block << " " << i;
+        ASSERT_TRUE(SameBits(y[1], literal[1].Process(xs[i][1]))) << block << " " << i;
+      }
     }
   }
   for (int k = 0; k < HalfbandFilter::kTapCount; ++k)
