@@ -1,0 +1,67 @@
+// velmo-artgen: draws the editor's artwork at twice its logical size.
+//   velmo-artgen --fonts <dir with Roboto-*.ttf> --out <dir>
+// The same fonts give the same bytes on every run: nothing depends on time or chance.
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "ArtFonts.h"
+#include "ArtLayout.h"
+#include "BypassArt.h"
+#include "KnobArt.h"
+#include "OversamplingArt.h"
+#include "PanelArt.h"
+
+namespace
+{
+int Usage()
+{
+  std::cerr << "usage: velmo-artgen --fonts <dir> --out <dir>\n";
+  return 2;
+}
+
+void Write(const velmo::art::Image& image, const std::filesystem::path& path, bool keepAlpha)
+{
+  // Through a temporary name, so an interrupted run leaves no truncated image behind.
+  const std::filesystem::path temporary = path.string() + ".tmp.png";
+  velmo::art::WritePng(image, temporary, keepAlpha);
+  std::filesystem::rename(temporary, path);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+  std::filesystem::path fontDir, outDir;
+  for (int i = 1; i + 1 < argc; i += 2)
+  {
+    const std::string arg = argv[i];
+    if (arg == "--fonts")
+      fontDir = argv[i + 1];
+    else if (arg == "--out")
+      outDir = argv[i + 1];
+    else
+      return Usage();
+  }
+  if (argc % 2 == 0 || fontDir.empty() || outDir.empty()) return Usage();
+
+  using namespace velmo::art;
+  try
+  {
+    std::filesystem::create_directories(outDir);
+    const ArtFonts fonts(fontDir);
+    Write(RenderPanel(fonts), outDir / "BG@2x.png", false);
+    Write(RenderKnobStrip(kGainFrameSize, kGainFrames, KnobScale::Stepped), outDir / "GAIN@2x.png",
+          true);
+    Write(RenderKnobStrip(kSmallKnobFrameSize, kSmallKnobFrames, KnobScale::Continuous),
+          outDir / "HLO@2x.png", true);
+    Write(RenderOversamplingStrip(fonts), outDir / "OVER@2x.png", true);
+    Write(RenderBypassStrip(), outDir / "BYPASS@2x.png", true);
+  }
+  catch (const std::exception& e)
+  {
+    std::cerr << "velmo-artgen: error: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
