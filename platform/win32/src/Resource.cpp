@@ -1,7 +1,6 @@
 #include "win32_resource.h"
 
 #include <cctype>
-#include <cstring>
 #include <string>
 
 namespace
