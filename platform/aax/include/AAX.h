@@ -9,9 +9,10 @@ using AAX_CTypeID = std::uint32_t; // four-character code, first character in th
 using AAX_CPropertyValue = std::int32_t;
 using AAX_CParamID = const char*; // host parameter identifier, e.g. "1"
 
-// Four-character code: AAX_FourCC("Tarw") == 0x54617277. Multi-character literals would do the
-// same but their value is implementation-defined and they warn.
-constexpr AAX_CTypeID AAX_FourCC(const char (&code)[5])
+// Four-character code from the first four characters of code: AAX_FourCC("Tarw") ==
+// 0x54617277. Multi-character literals would do the same but their value is
+// implementation-defined and they warn.
+constexpr AAX_CTypeID AAX_FourCC(const char* code)
 {
   return (static_cast<AAX_CTypeID>(static_cast<unsigned char>(code[0])) << 24) |
          (static_cast<AAX_CTypeID>(static_cast<unsigned char>(code[1])) << 16) |
