@@ -9,6 +9,10 @@
 #include "AAX_IEffectDescriptor.h"
 #include "AAX_VHostServices.h"
 
+#ifdef VELMO_WITH_EDITOR
+#include "AAX_CEffectGUI_IPLUG.h"
+#endif
+
 #include <array>
 #include <memory>
 #include <string>
@@ -19,6 +23,12 @@ namespace
 // One entry per configuration of PLUG_CHANNEL_IO, in its order.
 constexpr std::array<AAX_CTypeID, 2> kNativeTypeCodes = {AAX_FourCC("IEF1"), AAX_FourCC("IEF2")};
 constexpr std::array<AAX_CTypeID, 2> kOfflineTypeCodes = {AAX_FourCC("IEA1"), AAX_FourCC("IEA2")};
+
+#ifdef VELMO_WITH_EDITOR
+constexpr AAX_CreateObjectProc kCreateEffectGUI = &iplug::AAX_CEffectGUI_IPLUG::Create;
+#else
+constexpr AAX_CreateObjectProc kCreateEffectGUI = &iplug::CreateNoEffectGUI;
+#endif
 
 constexpr const char* kMidiNodeName = "Velmo Midi";
 constexpr std::uint32_t kMidiNodeMask = 1;
@@ -115,7 +125,7 @@ AAX_Result DescribeEffect(AAX_ICollection* collection)
 
   err |= descriptor->AddProcPtr(&iplug::CreateEffectParameters<&CreatePluginInstance>,
                                 AAX_eProcPtrID_Create_EffectParameters);
-  err |= descriptor->AddProcPtr(&iplug::CreateEffectGUI, AAX_eProcPtrID_Create_EffectGUI);
+  err |= descriptor->AddProcPtr(kCreateEffectGUI, AAX_eProcPtrID_Create_EffectGUI);
 
   if (err != AAX_SUCCESS)
     ReportFailure(kEffectReportLine);

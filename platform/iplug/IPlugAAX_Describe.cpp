@@ -121,10 +121,5 @@ AAX_Result DescribeComponent(AAX_IEffectDescriptor& descriptor, const SetupInfo&
   return AAX_SUCCESS;
 }
 
-IACFUnknown* CreateEffectGUI()
-{
-  // The editor object belongs to the framework's graphics layer, which is not part of this
-  // build; a host that gets no editor object shows none.
-  return nullptr;
-}
+IACFUnknown* CreateNoEffectGUI() { return nullptr; }
 } // namespace iplug

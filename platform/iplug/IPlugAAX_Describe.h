@@ -86,7 +86,9 @@ template <auto Factory> IACFUnknown* CreateEffectParameters()
   }
 }
 
-// Creation procedure of the editor object, registered with kind AAX_eProcPtrID_Create_EffectGUI
-// and called by the host on its user-interface thread.
-IACFUnknown* CreateEffectGUI();
+// The editor object's creation procedure (kind AAX_eProcPtrID_Create_EffectGUI) is
+// AAX_CEffectGUI_IPLUG::Create, which comes with the framework's graphics layer. A build without
+// that layer registers this one instead: the host, on its user-interface thread, gets no editor
+// object and shows none.
+IACFUnknown* CreateNoEffectGUI();
 } // namespace iplug
