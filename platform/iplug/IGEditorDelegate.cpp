@@ -1,13 +1,92 @@
 #include "IGEditorDelegate.h"
 
+#include "igraphics/IGraphics.h"
+
 namespace iplug::igraphics
 {
+// Only virtual and inline members of IGraphics are used here, so the framework core builds and
+// links without the graphics layer.
+
+IGEditorDelegate::~IGEditorDelegate() { CloseWindow(); }
+
+void* IGEditorDelegate::OpenWindow(void* parent)
+{
+  if (!mGraphics)
+  {
+    if (!mMakeGraphicsFunc)
+      return nullptr;
+    mGraphics = mMakeGraphicsFunc();
+    if (mEditorWidth != 0 && mEditorHeight != 0 && mEditorScale != 0.f)
+      mGraphics->Resize(mEditorWidth, mEditorHeight, mEditorScale);
+  }
+  return mGraphics->OpenWindow(parent);
+}
+
+void IGEditorDelegate::CloseWindow()
+{
+  if (!mGraphics)
+    return;
+  mEditorWidth = mGraphics->Width();
+  mEditorHeight = mGraphics->Height();
+  mEditorScale = mGraphics->GetDrawScale();
+  IGraphics* graphics = mGraphics;
+  mGraphics = nullptr;
+  graphics->CloseWindow();
+  delete graphics;
+}
+
+void IGEditorDelegate::LayoutUI(IGraphics* graphics)
+{
+  if (mLayoutFunc)
+    mLayoutFunc(graphics);
+}
+
+void IGEditorDelegate::OnUIOpen()
+{
+  // Whatever was queued before is older than the values sent now.
+  ParamChange stale;
+  while (mParamChangesForEditor.Pop(stale))
+  {
+  }
+  for (int i = 0; i < NParams(); ++i)
+    SendParameterValueFromDelegate(i, GetParam(i)->GetNormalized(), true);
+}
+
+void IGEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)
+{
+  if (!mGraphics || paramIdx < 0 || paramIdx >= NParams())
+    return;
+  const double normalizedValue = normalized ? value : GetParam(paramIdx)->ToNormalized(value);
+  mGraphics->ForControlWithParam(paramIdx, [normalizedValue](IControl* control) {
+    control->SetValueFromDelegate(normalizedValue);
+  });
+}
+
+void IGEditorDelegate::QueueParamValueForEditor(int paramIdx, double normalizedValue)
+{
+  mParamChangesForEditor.Push(ParamChange{paramIdx, normalizedValue});
+}
+
+void IGEditorDelegate::SendQueuedParamValuesToEditor()
+{
+  ParamChange change;
+  while (mParamChangesForEditor.Pop(change))
+    SendParameterValueFromDelegate(change.paramIdx, change.normalizedValue, true);
+}
+
 bool IGEditorDelegate::SerializeEditorState(IByteChunk& chunk) const
 {
-  // The open-editor path arrives with the graphics layer; until then the editor is closed.
-  chunk.Put(&mEditorWidth);
-  chunk.Put(&mEditorHeight);
-  chunk.Put(&mEditorScale);
+  int width = mEditorWidth, height = mEditorHeight;
+  float scale = mEditorScale;
+  if (mGraphics)
+  {
+    width = mGraphics->Width();
+    height = mGraphics->Height();
+    scale = mGraphics->GetDrawScale();
+  }
+  chunk.Put(&width);
+  chunk.Put(&height);
+  chunk.Put(&scale);
   return true;
 }
 
@@ -19,9 +98,17 @@ int IGEditorDelegate::UnserializeEditorState(const IByteChunk& chunk, int startP
   pos = chunk.Get(&height, pos);
   pos = chunk.Get(&scale, pos);
   // A field whose bytes are missing reads as 0 (the Get calls leave it untouched).
-  mEditorWidth = width;
-  mEditorHeight = height;
-  mEditorScale = scale;
+  if (mGraphics)
+  {
+    if (width != 0 && height != 0 && scale != 0.f)
+      mGraphics->Resize(width, height, scale);
+  }
+  else
+  {
+    mEditorWidth = width;
+    mEditorHeight = height;
+    mEditorScale = scale;
+  }
   return pos;
 }
 } // namespace iplug::igraphics

@@ -2,6 +2,7 @@
 
 #include "IByteChunk.h"
 #include "IEditorDelegate.h"
+#include "IPlugQueue.h"
 
 #include <functional>
 
@@ -12,7 +13,8 @@ namespace igraphics
 class IGraphics;
 
 // The editor delegate of a bitmap editor: it asks the plug-in's graphics factory for a new
-// context whenever the editor opens, runs the layout on it and keeps the editor's size state.
+// context whenever the editor opens, runs the layout on it, pushes parameter values to its
+// controls and keeps the editor's size state while the editor is closed.
 class IGEditorDelegate : public IEditorDelegate
 {
 public:
@@ -20,13 +22,38 @@ public:
   using LayoutFunc = std::function<void(IGraphics*)>;
 
   explicit IGEditorDelegate(int nParams) : IEditorDelegate(nParams) {}
+  ~IGEditorDelegate() override;
+
+  // Host's user-interface thread. Opening makes a context through the factory when there is
+  // none, applies the remembered size when width, height and scale are all non-zero, and opens
+  // the window inside the parent; the window layer then runs LayoutUI and OnUIOpen. Returns the
+  // editor's window.
+  void* OpenWindow(void* parent);
+  // Remembers the size and scale, closes the window and destroys the context.
+  void CloseWindow();
+  IGraphics* GetUI() const { return mGraphics; }
+
+  // Called by the window layer once the new context's window is open: the layout, then every
+  // parameter's value to its controls.
+  void LayoutUI(IGraphics* graphics);
+  void OnUIOpen();
+
+  // Pushes a value to the controls bound to paramIdx (user-interface thread).
+  void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
+
+  // Queues a value from the host's road for the editor; any thread. Dropped while the queue is
+  // full: the editor shows every current value again when it opens.
+  void QueueParamValueForEditor(int paramIdx, double normalizedValue);
+  // The editor's 20 ms timer: hands the queued values to the controls (user-interface thread).
+  void SendQueuedParamValuesToEditor();
 
   // Editor-state writer: width (int32), height (int32), scale (float32) of the open editor, or
   // the remembered values while it is closed. Host's calling thread.
   bool SerializeEditorState(IByteChunk& chunk) const;
 
   // Editor-state reader: returns the position after the three fields, or -1 when the chunk
-  // ended early (missing fields read as 0). Host's calling thread.
+  // ended early (missing fields read as 0). With the editor open, non-zero values resize it;
+  // with it closed, they replace the remembered values. Host's calling thread.
   int UnserializeEditorState(const IByteChunk& chunk, int startPos);
 
   int GetRememberedEditorWidth() const { return mEditorWidth; }
@@ -37,15 +64,22 @@ public:
   LayoutFunc mLayoutFunc;
 
 protected:
-  // The open editor's graphics context, or nullptr while the editor is closed. The graphics
-  // layer sets it when the editor opens.
+  // The open editor's graphics context (owned), or nullptr while the editor is closed.
   IGraphics* mGraphics = nullptr;
 
 private:
+  struct ParamChange
+  {
+    int paramIdx;
+    double normalizedValue;
+  };
+  static constexpr size_t kParamQueueSize = 512;
+
   // Remembered at the last closing of the editor, or restored while it was closed.
   int mEditorWidth = 0;
   int mEditorHeight = 0;
   float mEditorScale = 0.f;
+  IPlugQueue<ParamChange, kParamQueueSize> mParamChangesForEditor;
 };
 } // namespace igraphics
 } // namespace iplug

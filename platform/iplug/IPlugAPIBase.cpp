@@ -7,6 +7,7 @@ void IPlugAPIBase::SetParameterValueFromHost(int paramIdx, double normalizedValu
   IParam* param = GetParam(paramIdx);
   param->SetNormalized(normalizedValue);
   // The editor's controls follow host changes when the editor's timer next pushes values.
+  QueueParamValueForEditor(paramIdx, param->GetNormalized());
   OnParamChange(paramIdx, kHost, -1);
 }
 
