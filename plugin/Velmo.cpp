@@ -2,6 +2,11 @@
 
 #include "plugin/VelmoConfig.h"
 
+#ifdef VELMO_WITH_EDITOR
+#include "editor/BuildEditorGraphics.h"
+#include "editor/LayoutEditor.h"
+#endif
+
 #include <cmath>
 
 namespace
@@ -67,6 +72,13 @@ Velmo::Velmo(const iplug::CreationArgs& args)
   mEngagedLatency.store(16, std::memory_order_relaxed);
 
   DefineParameters();
+
+#ifdef VELMO_WITH_EDITOR
+  // The editor: a new graphics context with this plug-in as its delegate on every opening, and
+  // the panel's layout.
+  mMakeGraphicsFunc = [this]() { return BuildEditorGraphics(*this); };
+  mLayoutFunc = [](iplug::igraphics::IGraphics* graphics) { LayoutEditor(graphics); };
+#endif
 }
 
 Velmo::~Velmo() = default;

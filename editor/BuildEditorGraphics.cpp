@@ -1,0 +1,24 @@
+#include "editor/BuildEditorGraphics.h"
+
+#include "plugin/ModuleEntry.h"
+#include "plugin/VelmoConfig.h"
+
+#include "IGraphicsWin.h"
+
+namespace
+{
+constexpr float kInitialDrawScale = 1.f;
+} // namespace
+
+iplug::igraphics::IGraphics* BuildGraphics(iplug::igraphics::IGEditorDelegate& dlg, int width,
+                                           int height, int fps, float scale)
+{
+  auto* graphics = new iplug::igraphics::IGraphicsWin(dlg, width, height, fps, scale);
+  graphics->SetWinModuleHandle(gModuleHandle);
+  return graphics;
+}
+
+iplug::igraphics::IGraphics* BuildEditorGraphics(iplug::igraphics::IGEditorDelegate& plugin)
+{
+  return BuildGraphics(plugin, PLUG_WIDTH, PLUG_HEIGHT, PLUG_FPS, kInitialDrawScale);
+}
