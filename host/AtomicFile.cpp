@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,6 +27,10 @@ AtomicFile::AtomicFile(std::string destination) : mDestination(std::move(destina
   if (mDescriptor < 0)
     ThrowBadInput("cannot write " + mDestination + ": " + SystemReason());
   mTemporary = name.data();
+  // mkstemp makes the file private; the finished file gets the usual permissions.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(mDescriptor, 0666 & ~mask);
 }
 
 AtomicFile::~AtomicFile()

@@ -167,8 +167,8 @@ int Render(const RenderOptions& options)
     const std::vector<std::uint8_t> chunk = ReadStateFile(*options.stateIn, chunkID);
     const AAX_Result result = instance.SetChunk(chunkID, chunk);
     if (result != AAX_SUCCESS)
-      ThrowBadInput("state file " + *options.stateIn + " was not restored: the module answered " +
-                    DescribeResult(result));
+      ThrowBadInput("state file " + *options.stateIn +
+                    " could not be restored whole: the module answered " + DescribeResult(result));
     instance.DeliverPostedValues();
   }
 
