@@ -14,7 +14,10 @@ namespace velmo::host
 {
 namespace
 {
-std::string SystemReason() { return std::strerror(errno); }
+std::string SystemReason()
+{
+  return std::strerror(errno);
+}
 } // namespace
 
 AtomicFile::AtomicFile(std::string destination) : mDestination(std::move(destination))
@@ -24,8 +27,7 @@ AtomicFile::AtomicFile(std::string destination) : mDestination(std::move(destina
   const char suffix[] = ".partial-XXXXXX";
   name.insert(name.end(), suffix, suffix + sizeof suffix);
   mDescriptor = mkstemp(name.data());
-  if (mDescriptor < 0)
-    ThrowBadInput("cannot write " + mDestination + ": " + SystemReason());
+  if (mDescriptor < 0) ThrowBadInput("cannot write " + mDestination + ": " + SystemReason());
   mTemporary = name.data();
   // mkstemp makes the file private; the finished file gets the usual permissions.
   const mode_t mask = umask(0);
@@ -35,10 +37,8 @@ AtomicFile::AtomicFile(std::string destination) : mDestination(std::move(destina
 
 AtomicFile::~AtomicFile()
 {
-  if (mDescriptor >= 0)
-    close(mDescriptor);
-  if (!mCommitted)
-    std::remove(mTemporary.c_str());
+  if (mDescriptor >= 0) close(mDescriptor);
+  if (!mCommitted) std::remove(mTemporary.c_str());
 }
 
 void AtomicFile::Write(const void* data, std::size_t size)
@@ -47,10 +47,8 @@ void AtomicFile::Write(const void* data, std::size_t size)
   while (size > 0)
   {
     const ssize_t written = write(mDescriptor, bytes, size);
-    if (written < 0 && errno == EINTR)
-      continue;
-    if (written <= 0)
-      ThrowBadInput("cannot write " + mDestination + ": " + SystemReason());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) ThrowBadInput("cannot write " + mDestination + ": " + SystemReason());
     bytes += written;
     size -= static_cast<std::size_t>(written);
   }
@@ -60,8 +58,7 @@ void AtomicFile::Commit()
 {
   const int descriptor = mDescriptor;
   mDescriptor = -1;
-  if (close(descriptor) != 0)
-    ThrowBadInput("cannot write " + mDestination + ": " + SystemReason());
+  if (close(descriptor) != 0) ThrowBadInput("cannot write " + mDestination + ": " + SystemReason());
   if (std::rename(mTemporary.c_str(), mDestination.c_str()) != 0)
     ThrowBadInput("cannot write " + mDestination + ": " + SystemReason());
   mCommitted = true;

@@ -31,8 +31,7 @@ AudioBuffer ReadAudioFile(const std::string& path)
 
   SF_INFO info{};
   SndfileHandle file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file)
-    ThrowBadInput("cannot read " + path + ": " + sf_strerror(nullptr));
+  if (!file) ThrowBadInput("cannot read " + path + ": " + sf_strerror(nullptr));
   if (info.channels < 1 || info.samplerate < 1)
     ThrowBadInput("cannot read " + path + ": no audio in it");
 
@@ -44,8 +43,7 @@ AudioBuffer ReadAudioFile(const std::string& path)
   for (;;)
   {
     const sf_count_t frames = sf_readf_float(file.get(), interleaved.data(), kChunkFrames);
-    if (frames <= 0)
-      break;
+    if (frames <= 0) break;
     for (sf_count_t frame = 0; frame < frames; ++frame)
       for (std::size_t c = 0; c < channels; ++c)
         audio.channels[c].push_back(interleaved[static_cast<std::size_t>(frame) * channels + c]);
@@ -64,8 +62,7 @@ void WriteFloatWav(AtomicFile& out, const AudioBuffer& audio)
     info.channels = audio.ChannelCount();
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     SndfileHandle file(sf_open_fd(out.Descriptor(), SFM_WRITE, &info, SF_FALSE));
-    if (!file)
-      ThrowBadInput("cannot write " + path + ": " + sf_strerror(nullptr));
+    if (!file) ThrowBadInput("cannot write " + path + ": " + sf_strerror(nullptr));
 
     const auto channels = static_cast<std::size_t>(audio.ChannelCount());
     const std::size_t frames = audio.FrameCount();

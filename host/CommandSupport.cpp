@@ -28,9 +28,9 @@ int RunReportingErrors(const char* command, const std::function<int()>& body)
 std::unique_ptr<PluginModule> LoadAndRegisterModule(const char* command)
 {
   auto module = std::make_unique<PluginModule>(ChosenModulePath());
-  module->Services().SetListener([command](const std::string& line) {
-    std::fprintf(stderr, "velmo-host: %s: %s\n", command, line.c_str());
-  });
+  module->Services().SetListener(
+      [command](const std::string& line)
+      { std::fprintf(stderr, "velmo-host: %s: %s\n", command, line.c_str()); });
   module->Register();
   return module;
 }

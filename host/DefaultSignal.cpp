@@ -62,7 +62,7 @@ void AppendSweep(AudioBuffer& audio)
     const double t = static_cast<double>(n) / kSampleRate;
     // Phase of an exponential sweep: the integral of f(t) = low * e^(ratio * t / T).
     const double phase =
-      kTwoPi * kSweepLowHz * kSweepSeconds / ratio * (std::exp(ratio * t / kSweepSeconds) - 1.0);
+        kTwoPi * kSweepLowHz * kSweepSeconds / ratio * (std::exp(ratio * t / kSweepSeconds) - 1.0);
     const auto sample = static_cast<float>(kSweepLevel * Edge(t, kSweepSeconds) * std::sin(phase));
     audio.channels[0].push_back(sample);
     audio.channels[1].push_back(sample);
@@ -77,7 +77,7 @@ void AppendSwell(AudioBuffer& audio)
   {
     const double t = static_cast<double>(n) / kSampleRate;
     const double level =
-      kSwellLowLevel * std::pow(kSwellHighLevel / kSwellLowLevel, t / kSwellSeconds);
+        kSwellLowLevel * std::pow(kSwellHighLevel / kSwellLowLevel, t / kSwellSeconds);
     for (int c = 0; c < 2; ++c)
     {
       // Harmonics at 1/k, scaled so the sum stays within the level.
@@ -89,7 +89,7 @@ void AppendSwell(AudioBuffer& audio)
         norm += 1.0 / k;
       }
       audio.channels[static_cast<std::size_t>(c)].push_back(
-        static_cast<float>(level * Edge(t, kSwellSeconds) * sum / norm));
+          static_cast<float>(level * Edge(t, kSwellSeconds) * sum / norm));
     }
   }
 }
@@ -104,10 +104,10 @@ void AppendBursts(AudioBuffer& audio)
     const double t = static_cast<double>(n) / kSampleRate;
     const double sinceHit = std::fmod(t, spacing);
     const double envelope =
-      kBurstLevel * std::exp(-sinceHit / kBurstDecaySeconds) * Edge(t, kBurstSeconds);
+        kBurstLevel * std::exp(-sinceHit / kBurstDecaySeconds) * Edge(t, kBurstSeconds);
     for (int c = 0; c < 2; ++c)
       audio.channels[static_cast<std::size_t>(c)].push_back(
-        static_cast<float>(envelope * noise[c].Next()));
+          static_cast<float>(envelope * noise[c].Next()));
   }
 }
 } // namespace

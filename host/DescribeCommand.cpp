@@ -16,10 +16,14 @@ const char* NodeKindName(AAX_EMIDINodeType kind)
 {
   switch (kind)
   {
-  case AAX_eMIDINodeType_LocalInput: return "midiInput";
-  case AAX_eMIDINodeType_LocalOutput: return "midiOutput";
-  case AAX_eMIDINodeType_Global: return "midiGlobal";
-  case AAX_eMIDINodeType_Transport: return "transport";
+  case AAX_eMIDINodeType_LocalInput:
+    return "midiInput";
+  case AAX_eMIDINodeType_LocalOutput:
+    return "midiOutput";
+  case AAX_eMIDINodeType_Global:
+    return "midiGlobal";
+  case AAX_eMIDINodeType_Transport:
+    return "transport";
   }
   return "unknown";
 }
@@ -42,43 +46,43 @@ JsonValue Component(const ComponentDescription& component)
   JsonValue::Array nodes;
   for (const MIDINodeDescription& node : component.midiNodes)
     nodes.push_back(JsonValue::Object{
-      {"kind", NodeKindName(node.kind)}, {"name", node.name}, {"channelMask", node.channelMask}});
+        {"kind", NodeKindName(node.kind)}, {"name", node.name}, {"channelMask", node.channelMask}});
   JsonValue::Array meters;
   for (const AAX_CTypeID meter : component.meters)
     meters.push_back(FourCCText(meter));
   JsonValue::Array auxOutputs;
   for (const AuxOutputDescription& aux : component.auxOutputs)
     auxOutputs.push_back(
-      JsonValue::Object{{"stemFormat", static_cast<int>(aux.format)}, {"name", aux.name}});
+        JsonValue::Object{{"stemFormat", static_cast<int>(aux.format)}, {"name", aux.name}});
 
   return JsonValue::Object{
-    {"inputStemFormat", input ? JsonValue(*input) : JsonValue()},
-    {"outputStemFormat", output ? JsonValue(*output) : JsonValue()},
-    {"channels", component.InputChannelCount()},
-    {"manufacturerCode", TypeCode(component, AAX_eProperty_ManufacturerID)},
-    {"productCode", TypeCode(component, AAX_eProperty_ProductID)},
-    {"nativeTypeCode", TypeCode(component, AAX_eProperty_PlugInID_Native)},
-    {"offlineTypeCode", TypeCode(component, AAX_eProperty_PlugInID_AudioSuite)},
-    {"properties", std::move(properties)},
-    {"contexts", std::move(contexts)},
-    {"nodes", std::move(nodes)},
-    {"meters", std::move(meters)},
-    {"auxOutputs", std::move(auxOutputs)},
-    {"processProcedures", component.processProcCount},
+      {"inputStemFormat", input ? JsonValue(*input) : JsonValue()},
+      {"outputStemFormat", output ? JsonValue(*output) : JsonValue()},
+      {"channels", component.InputChannelCount()},
+      {"manufacturerCode", TypeCode(component, AAX_eProperty_ManufacturerID)},
+      {"productCode", TypeCode(component, AAX_eProperty_ProductID)},
+      {"nativeTypeCode", TypeCode(component, AAX_eProperty_PlugInID_Native)},
+      {"offlineTypeCode", TypeCode(component, AAX_eProperty_PlugInID_AudioSuite)},
+      {"properties", std::move(properties)},
+      {"contexts", std::move(contexts)},
+      {"nodes", std::move(nodes)},
+      {"meters", std::move(meters)},
+      {"auxOutputs", std::move(auxOutputs)},
+      {"processProcedures", component.processProcCount},
   };
 }
 
 JsonValue Parameter(const HostParameter& parameter)
 {
   return JsonValue::Object{
-    {"id", parameter.id},
-    {"name", parameter.name},
-    {"kind", parameter.IsStepped() ? "stepped" : "continuous"},
-    {"steps", parameter.steps},
-    {"range", JsonValue::Array{parameter.minimum, parameter.maximum}},
-    {"default", parameter.DefaultValue()},
-    {"defaultNormalized", parameter.defaultNormalized},
-    {"automatable", parameter.automatable},
+      {"id", parameter.id},
+      {"name", parameter.name},
+      {"kind", parameter.IsStepped() ? "stepped" : "continuous"},
+      {"steps", parameter.steps},
+      {"range", JsonValue::Array{parameter.minimum, parameter.maximum}},
+      {"default", parameter.DefaultValue()},
+      {"defaultNormalized", parameter.defaultNormalized},
+      {"automatable", parameter.automatable},
   };
 }
 
@@ -95,41 +99,45 @@ std::uint32_t CombinedCategory(const EffectDescription& effect)
 int RunDescribeCommand(int argc, char** argv)
 {
   using namespace velmo::host;
-  return RunReportingErrors("describe", [&] {
-    if (argc > 1)
-      ThrowBadInput(std::string("describe takes no arguments, got '") + argv[1] + "'");
+  return RunReportingErrors(
+      "describe",
+      [&]
+      {
+        if (argc > 1)
+          ThrowBadInput(std::string("describe takes no arguments, got '") + argv[1] + "'");
 
-    const auto module = LoadAndRegisterModule("describe");
-    const EffectDescription& effect = module->Effect();
-    const ModuleDescription& description = module->Description();
+        const auto module = LoadAndRegisterModule("describe");
+        const EffectDescription& effect = module->Effect();
+        const ModuleDescription& description = module->Description();
 
-    JsonValue::Array components;
-    for (const ComponentDescription& component : effect.components)
-      components.push_back(Component(component));
-    JsonValue::Array procedures;
-    for (const ProcedureDescription& procedure : effect.procedures)
-      procedures.push_back(static_cast<int>(procedure.kind));
-    JsonValue::Array parameters;
-    {
-      PluginInstance instance(*module, kDescribeSampleRate);
-      for (const HostParameter& parameter : instance.Parameters())
-        parameters.push_back(Parameter(parameter));
-    }
+        JsonValue::Array components;
+        for (const ComponentDescription& component : effect.components)
+          components.push_back(Component(component));
+        JsonValue::Array procedures;
+        for (const ProcedureDescription& procedure : effect.procedures)
+          procedures.push_back(static_cast<int>(procedure.kind));
+        JsonValue::Array parameters;
+        {
+          PluginInstance instance(*module, kDescribeSampleRate);
+          for (const HostParameter& parameter : instance.Parameters())
+            parameters.push_back(Parameter(parameter));
+        }
 
-    const JsonValue document = JsonValue::Object{
-      {"effectID", effect.effectID},
-      {"names", JsonValue::Array(effect.names.begin(), effect.names.end())},
-      {"category", CombinedCategory(effect)},
-      {"packageNames",
-       JsonValue::Array(description.packageNames.begin(), description.packageNames.end())},
-      {"manufacturer", description.manufacturer ? JsonValue(*description.manufacturer) : JsonValue()},
-      {"packageVersion",
-       description.packageVersion ? JsonValue(*description.packageVersion) : JsonValue()},
-      {"components", std::move(components)},
-      {"procedures", std::move(procedures)},
-      {"parameters", std::move(parameters)},
-    };
-    std::fputs(document.Write().c_str(), stdout);
-    return kExitSuccess;
-  });
+        const JsonValue document = JsonValue::Object{
+            {"effectID", effect.effectID},
+            {"names", JsonValue::Array(effect.names.begin(), effect.names.end())},
+            {"category", CombinedCategory(effect)},
+            {"packageNames",
+             JsonValue::Array(description.packageNames.begin(), description.packageNames.end())},
+            {"manufacturer",
+             description.manufacturer ? JsonValue(*description.manufacturer) : JsonValue()},
+            {"packageVersion",
+             description.packageVersion ? JsonValue(*description.packageVersion) : JsonValue()},
+            {"components", std::move(components)},
+            {"procedures", std::move(procedures)},
+            {"parameters", std::move(parameters)},
+        };
+        std::fputs(document.Write().c_str(), stdout);
+        return kExitSuccess;
+      });
 }

@@ -36,8 +36,7 @@ std::unique_ptr<LoadedLibrary> LoadLibraryFile(const std::string& path)
 bool IsLibraryLoaded(const std::string& path)
 {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (!handle)
-    return false;
+  if (!handle) return false;
   dlclose(handle);
   return true;
 }

@@ -11,8 +11,7 @@ namespace velmo::host
 std::optional<AAX_CPropertyValue> ComponentDescription::Property(AAX_EProperty property) const
 {
   for (const auto& [id, value] : properties)
-    if (id == property)
-      return value;
+    if (id == property) return value;
   return std::nullopt;
 }
 
@@ -38,8 +37,7 @@ int ComponentDescription::OutputChannelCount() const
 AAX_CreateObjectProc EffectDescription::Procedure(AAX_EProcPtrID kind) const
 {
   for (const ProcedureDescription& procedure : procedures)
-    if (procedure.kind == kind)
-      return procedure.proc;
+    if (procedure.kind == kind) return procedure.proc;
   return nullptr;
 }
 
@@ -74,16 +72,14 @@ public:
   }
   AAX_Result GetNumberOfProperties(std::int32_t* count) const override
   {
-    if (!count)
-      return AAX_ERROR_NULL_OBJECT;
+    if (!count) return AAX_ERROR_NULL_OBJECT;
     *count = static_cast<std::int32_t>(mProperties.size());
     return AAX_SUCCESS;
   }
   AAX_Result GetPropertyAtIndex(std::int32_t index, AAX_EProperty* property,
                                 AAX_CPropertyValue* value) const override
   {
-    if (!property || !value)
-      return AAX_ERROR_NULL_OBJECT;
+    if (!property || !value) return AAX_ERROR_NULL_OBJECT;
     if (index < 0 || index >= static_cast<std::int32_t>(mProperties.size()))
       return AAX_ERROR_INVALID_PARAMETER_INDEX;
     std::tie(*property, *value) = mProperties[static_cast<std::size_t>(index)];
@@ -99,7 +95,10 @@ private:
   std::vector<std::pair<AAX_EProperty, AAX_CPropertyValue>> mProperties;
 };
 
-std::string TextOrEmpty(const char* text) { return text ? text : ""; }
+std::string TextOrEmpty(const char* text)
+{
+  return text ? text : "";
+}
 
 class HostComponentDescriptor final : public AAX_IACFComponentDescriptor
 {
@@ -116,8 +115,7 @@ public:
   }
   AAX_Result AddMeters(const AAX_CTypeID* meterIDs, std::uint32_t count) override
   {
-    if (count > 0 && !meterIDs)
-      return AAX_ERROR_NULL_OBJECT;
+    if (count > 0 && !meterIDs) return AAX_ERROR_NULL_OBJECT;
     mDescription.meters.insert(mDescription.meters.end(), meterIDs, meterIDs + count);
     return AAX_SUCCESS;
   }
@@ -129,11 +127,9 @@ public:
   AAX_Result AddProcessProc(AAX_IACFPropertyMap* properties) override
   {
     auto* map = dynamic_cast<HostPropertyMap*>(properties);
-    if (!map)
-      return AAX_ERROR_NULL_OBJECT;
+    if (!map) return AAX_ERROR_NULL_OBJECT;
     ++mDescription.processProcCount;
-    if (!mProcessProperties)
-      mProcessProperties = map;
+    if (!mProcessProperties) mProcessProperties = map;
     return AAX_SUCCESS;
   }
 
@@ -141,8 +137,7 @@ public:
   ComponentDescription Describe() const
   {
     ComponentDescription description = mDescription;
-    if (mProcessProperties)
-      description.properties = mProcessProperties->Properties();
+    if (mProcessProperties) description.properties = mProcessProperties->Properties();
     return description;
   }
 
@@ -171,8 +166,7 @@ public:
   }
   AAX_Result AddName(const char* name) override
   {
-    if (!name)
-      return AAX_ERROR_NULL_OBJECT;
+    if (!name) return AAX_ERROR_NULL_OBJECT;
     mDescription.names.emplace_back(name);
     return AAX_SUCCESS;
   }
@@ -183,8 +177,7 @@ public:
   }
   AAX_Result AddProcPtr(AAX_CreateObjectProc proc, AAX_EProcPtrID kind) override
   {
-    if (!proc)
-      return AAX_ERROR_NULL_OBJECT;
+    if (!proc) return AAX_ERROR_NULL_OBJECT;
     mDescription.procedures.push_back({kind, proc});
     return AAX_SUCCESS;
   }
@@ -192,8 +185,7 @@ public:
   {
     const auto owned = std::find_if(mOwnedComponents.begin(), mOwnedComponents.end(),
                                     [&](const auto& c) { return c.get() == component; });
-    if (!component || owned == mOwnedComponents.end())
-      return AAX_ERROR_NULL_OBJECT;
+    if (!component || owned == mOwnedComponents.end()) return AAX_ERROR_NULL_OBJECT;
     mComponents.push_back(owned->get());
     return AAX_SUCCESS;
   }
@@ -226,24 +218,21 @@ AAX_Result HostCollection::AddEffect(const char* effectID, AAX_IACFEffectDescrip
 {
   const auto owned = std::find_if(mDescriptors.begin(), mDescriptors.end(),
                                   [&](const auto& d) { return d.get() == descriptor; });
-  if (!effectID || !descriptor || owned == mDescriptors.end())
-    return AAX_ERROR_NULL_OBJECT;
+  if (!effectID || !descriptor || owned == mDescriptors.end()) return AAX_ERROR_NULL_OBJECT;
   mEffects.emplace_back(effectID, owned->get());
   return AAX_SUCCESS;
 }
 
 AAX_Result HostCollection::SetManufacturerName(const char* name)
 {
-  if (!name)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!name) return AAX_ERROR_NULL_OBJECT;
   mModule.manufacturer = name;
   return AAX_SUCCESS;
 }
 
 AAX_Result HostCollection::AddPackageName(const char* name)
 {
-  if (!name)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!name) return AAX_ERROR_NULL_OBJECT;
   mModule.packageNames.emplace_back(name);
   return AAX_SUCCESS;
 }

@@ -6,8 +6,7 @@ namespace velmo::host
 {
 AAX_Result HostController::GetSampleRate(double* sampleRate) const
 {
-  if (!sampleRate)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!sampleRate) return AAX_ERROR_NULL_OBJECT;
   *sampleRate = mSampleRate;
   return AAX_SUCCESS;
 }
@@ -21,15 +20,13 @@ AAX_Result HostController::SetSignalLatency(std::int32_t samples)
     mLatencyReports.push_back(samples);
     listener = mLatencyListener;
   }
-  if (listener)
-    listener(samples);
+  if (listener) listener(samples);
   return AAX_SUCCESS;
 }
 
 AAX_Result HostController::PostSetValueRequest(AAX_CParamID id, double normalizedValue)
 {
-  if (!id)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
+  if (!id) return AAX_ERROR_INVALID_PARAMETER_ID;
   std::lock_guard lock(mMutex);
   mPosted.push_back({id, normalizedValue});
   return AAX_SUCCESS;

@@ -9,16 +9,26 @@ const char* ResultName(AAX_Result result)
 {
   switch (result)
   {
-  case AAX_SUCCESS: return "AAX_SUCCESS";
-  case AAX_ERROR_INVALID_PARAMETER_ID: return "AAX_ERROR_INVALID_PARAMETER_ID";
-  case AAX_ERROR_NULL_OBJECT: return "AAX_ERROR_NULL_OBJECT";
-  case AAX_ERROR_INVALID_CHUNK_INDEX: return "AAX_ERROR_INVALID_CHUNK_INDEX";
-  case AAX_ERROR_INVALID_CHUNK_ID: return "AAX_ERROR_INVALID_CHUNK_ID";
-  case AAX_ERROR_INCORRECT_CHUNK_SIZE: return "AAX_ERROR_INCORRECT_CHUNK_SIZE";
-  case AAX_ERROR_UNIMPLEMENTED: return "AAX_ERROR_UNIMPLEMENTED";
-  case AAX_ERROR_INVALID_PARAMETER_INDEX: return "AAX_ERROR_INVALID_PARAMETER_INDEX";
-  case AAX_ERROR_UNKNOWN_EXCEPTION: return "AAX_ERROR_UNKNOWN_EXCEPTION";
-  default: return nullptr;
+  case AAX_SUCCESS:
+    return "AAX_SUCCESS";
+  case AAX_ERROR_INVALID_PARAMETER_ID:
+    return "AAX_ERROR_INVALID_PARAMETER_ID";
+  case AAX_ERROR_NULL_OBJECT:
+    return "AAX_ERROR_NULL_OBJECT";
+  case AAX_ERROR_INVALID_CHUNK_INDEX:
+    return "AAX_ERROR_INVALID_CHUNK_INDEX";
+  case AAX_ERROR_INVALID_CHUNK_ID:
+    return "AAX_ERROR_INVALID_CHUNK_ID";
+  case AAX_ERROR_INCORRECT_CHUNK_SIZE:
+    return "AAX_ERROR_INCORRECT_CHUNK_SIZE";
+  case AAX_ERROR_UNIMPLEMENTED:
+    return "AAX_ERROR_UNIMPLEMENTED";
+  case AAX_ERROR_INVALID_PARAMETER_INDEX:
+    return "AAX_ERROR_INVALID_PARAMETER_INDEX";
+  case AAX_ERROR_UNKNOWN_EXCEPTION:
+    return "AAX_ERROR_UNKNOWN_EXCEPTION";
+  default:
+    return nullptr;
   }
 }
 } // namespace
@@ -32,7 +42,6 @@ std::string DescribeResult(AAX_Result result)
 
 void CheckResult(AAX_Result result, const std::string& what)
 {
-  if (result != AAX_SUCCESS)
-    ThrowModuleError(what + ": " + DescribeResult(result));
+  if (result != AAX_SUCCESS) ThrowModuleError(what + ": " + DescribeResult(result));
 }
 } // namespace velmo::host

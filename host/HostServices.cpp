@@ -10,8 +10,7 @@ void HostServices::SetListener(Listener listener)
 
 AAX_Result HostServices::QueryInterface(AAX_CTypeID interfaceID, void** object)
 {
-  if (!object)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!object) return AAX_ERROR_NULL_OBJECT;
   *object = nullptr;
   if (interfaceID == AAX_IID_HostServices)
     *object = static_cast<AAX_IACFHostServices*>(this);
@@ -66,7 +65,6 @@ void HostServices::Tell(const std::string& line)
     std::lock_guard lock(mMutex);
     listener = mListener;
   }
-  if (listener)
-    listener(line);
+  if (listener) listener(line);
 }
 } // namespace velmo::host

@@ -15,11 +15,21 @@ void WriteString(std::string& out, std::string_view text)
   {
     switch (c)
     {
-    case '"': out += "\\\""; break;
-    case '\\': out += "\\\\"; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    case '\t': out += "\\t"; break;
+    case '"':
+      out += "\\\"";
+      break;
+    case '\\':
+      out += "\\\\";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
     default:
       if (static_cast<unsigned char>(c) < 0x20)
       {
@@ -47,7 +57,10 @@ void WriteNumber(std::string& out, double value)
   out.append(text, result.ptr);
 }
 
-void Indent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+void Indent(std::string& out, int depth)
+{
+  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
 } // namespace
 
 std::string JsonValue::Write() const
@@ -62,13 +75,24 @@ void JsonValue::WriteTo(std::string& out, int depth) const
 {
   switch (mKind)
   {
-  case Kind::Null: out += "null"; return;
-  case Kind::Bool: out += mBool ? "true" : "false"; return;
-  case Kind::Integer: out += std::to_string(mInteger); return;
-  case Kind::Number: WriteNumber(out, mNumber); return;
-  case Kind::String: WriteString(out, mString); return;
+  case Kind::Null:
+    out += "null";
+    return;
+  case Kind::Bool:
+    out += mBool ? "true" : "false";
+    return;
+  case Kind::Integer:
+    out += std::to_string(mInteger);
+    return;
+  case Kind::Number:
+    WriteNumber(out, mNumber);
+    return;
+  case Kind::String:
+    WriteString(out, mString);
+    return;
   case Kind::Array:
-  case Kind::Object: break;
+  case Kind::Object:
+    break;
   }
 
   const bool isArray = mKind == Kind::Array;
@@ -80,8 +104,7 @@ void JsonValue::WriteTo(std::string& out, int depth) const
   out += isArray ? '[' : '{';
   for (std::size_t n = 0; n < count; ++n)
   {
-    if (n)
-      out += flat ? ", " : ",";
+    if (n) out += flat ? ", " : ",";
     if (!flat)
     {
       out += '\n';

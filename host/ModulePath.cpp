@@ -38,8 +38,7 @@ std::string DefaultModulePath()
   for (const auto& candidate : candidates)
   {
     std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error))
-      return candidate.string();
+    if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
   }
   // Not found: the first place is the one named in the error.
   return candidates.empty() ? std::string(kModuleFileName) : candidates.front().string();
@@ -47,9 +46,11 @@ std::string DefaultModulePath()
 
 const std::string& ChosenModulePath()
 {
-  if (!ChosenPath())
-    ChosenPath() = DefaultModulePath();
+  if (!ChosenPath()) ChosenPath() = DefaultModulePath();
   return *ChosenPath();
 }
 
-void ChooseModulePath(std::string path) { ChosenPath() = std::move(path); }
+void ChooseModulePath(std::string path)
+{
+  ChosenPath() = std::move(path);
+}

@@ -29,8 +29,10 @@ AudioBuffer RenderThrough(PluginInstance& instance, const AudioBuffer& input, in
     const std::size_t count = std::min(static_cast<std::size_t>(blockSize), frames - start);
     for (int c = 0; c < channels; ++c)
     {
-      in[static_cast<std::size_t>(c)] = scratch.channels[static_cast<std::size_t>(c)].data() + start;
-      out[static_cast<std::size_t>(c)] = output.channels[static_cast<std::size_t>(c)].data() + start;
+      in[static_cast<std::size_t>(c)] =
+          scratch.channels[static_cast<std::size_t>(c)].data() + start;
+      out[static_cast<std::size_t>(c)] =
+          output.channels[static_cast<std::size_t>(c)].data() + start;
     }
     instance.Render(in.data(), out.data(), channels, static_cast<int>(count), masterBypass);
   }

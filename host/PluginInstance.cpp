@@ -14,8 +14,7 @@ namespace velmo::host
 {
 double HostParameter::ToNormalized(double value) const
 {
-  if (!(maximum != minimum))
-    return 0.0;
+  if (!(maximum != minimum)) return 0.0;
   return std::clamp((value - minimum) / (maximum - minimum), 0.0, 1.0);
 }
 
@@ -35,23 +34,20 @@ bool ParseDisplayedNumber(const std::string& text, double* value)
   const char* begin = text.c_str();
   char* end = nullptr;
   const double parsed = std::strtod(begin, &end);
-  if (end == begin || !std::isfinite(parsed))
-    return false;
+  if (end == begin || !std::isfinite(parsed)) return false;
   *value = parsed;
   return true;
 }
 
 PluginInstance::PluginInstance(const PluginModule& module, double sampleRate)
-  : mController(sampleRate)
+    : mController(sampleRate)
 {
   IACFUnknown* created = module.CreateObject(AAX_eProcPtrID_Create_EffectParameters);
-  if (!created)
-    ThrowModuleError("the module's creation procedure gave no processing object");
+  if (!created) ThrowModuleError("the module's creation procedure gave no processing object");
   void* object = nullptr;
   const AAX_Result queried = created->QueryInterface(AAX_IID_EffectParameters, &object);
   created->Release();
-  CheckResult(object ? queried : AAX_ERROR_NULL_OBJECT,
-              "QueryInterface for the processing object");
+  CheckResult(object ? queried : AAX_ERROR_NULL_OBJECT, "QueryInterface for the processing object");
   mObject = static_cast<AAX_IEffectParameters*>(object);
 
   try
@@ -82,8 +78,7 @@ void PluginInstance::ListParameters()
   {
     AAX_CParamID id = nullptr;
     CheckResult(mObject->GetParameterIDFromIndex(index, &id), "GetParameterIDFromIndex");
-    if (!id)
-      ThrowModuleError("parameter " + std::to_string(index) + " has no identifier");
+    if (!id) ThrowModuleError("parameter " + std::to_string(index) + " has no identifier");
     const std::string where = "parameter \"" + std::string(id) + "\"";
 
     HostParameter parameter;
@@ -120,8 +115,7 @@ void PluginInstance::ListParameters()
 const HostParameter* PluginInstance::FindParameter(std::string_view name) const
 {
   for (const HostParameter& parameter : mParameters)
-    if (parameter.name == name)
-      return &parameter;
+    if (parameter.name == name) return &parameter;
   return nullptr;
 }
 
@@ -171,8 +165,7 @@ AAX_CTypeID PluginInstance::ChunkID() const
 {
   std::int32_t count = 0;
   CheckResult(mObject->GetNumberOfChunks(&count), "GetNumberOfChunks");
-  if (count < 1)
-    ThrowModuleError("the processing object has no chunk");
+  if (count < 1) ThrowModuleError("the processing object has no chunk");
   AAX_CTypeID id = 0;
   CheckResult(mObject->GetChunkIDFromIndex(0, &id), "GetChunkIDFromIndex");
   return id;

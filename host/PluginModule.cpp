@@ -8,8 +8,7 @@ namespace velmo::host
 template <typename Proc> Proc PluginModule::Resolve(const char* name) const
 {
   void* symbol = mLibrary->FindSymbol(name);
-  if (!symbol)
-    ThrowBadInput("module " + mPath + " does not export " + name);
+  if (!symbol) ThrowBadInput("module " + mPath + " does not export " + name);
   return reinterpret_cast<Proc>(symbol);
 }
 
@@ -29,17 +28,18 @@ PluginModule::PluginModule(const std::string& path) : mPath(path)
   mStarted = true;
 }
 
-PluginModule::~PluginModule() { Unload(); }
+PluginModule::~PluginModule()
+{
+  Unload();
+}
 
 const ModuleDescription& PluginModule::Register()
 {
-  if (!mStarted)
-    ThrowModuleError("module " + mPath + " is not started");
+  if (!mStarted) ThrowModuleError("module " + mPath + " is not started");
   HostCollection collection;
   CheckResult(mRegisterPlugin(&collection), "ACFRegisterPlugin");
   ModuleDescription description = collection.Describe();
-  if (description.effects.empty())
-    ThrowModuleError("module " + mPath + " registered no effect");
+  if (description.effects.empty()) ThrowModuleError("module " + mPath + " registered no effect");
   mDescription = std::move(description);
   mRegistered = true;
   return mDescription;
@@ -47,12 +47,14 @@ const ModuleDescription& PluginModule::Register()
 
 const ModuleDescription& PluginModule::Description() const
 {
-  if (!mRegistered)
-    ThrowModuleError("module " + mPath + " is not registered");
+  if (!mRegistered) ThrowModuleError("module " + mPath + " is not registered");
   return mDescription;
 }
 
-const EffectDescription& PluginModule::Effect() const { return Description().effects.front(); }
+const EffectDescription& PluginModule::Effect() const
+{
+  return Description().effects.front();
+}
 
 IACFUnknown* PluginModule::CreateObject(AAX_EProcPtrID kind) const
 {
@@ -63,7 +65,10 @@ IACFUnknown* PluginModule::CreateObject(AAX_EProcPtrID kind) const
   return proc();
 }
 
-AAX_Result PluginModule::CanUnloadNow() const { return mCanUnloadNow(); }
+AAX_Result PluginModule::CanUnloadNow() const
+{
+  return mCanUnloadNow();
+}
 
 std::uint64_t PluginModule::SDKVersion() const
 {
@@ -74,16 +79,14 @@ std::uint64_t PluginModule::SDKVersion() const
 
 void PluginModule::Shutdown()
 {
-  if (!mStarted)
-    return;
+  if (!mStarted) return;
   mStarted = false;
   mShutdown();
 }
 
 void PluginModule::Unload()
 {
-  if (!mLibrary)
-    return;
+  if (!mLibrary) return;
   Shutdown();
   // The description points into the module's code.
   mDescription = {};

@@ -40,8 +40,7 @@ struct RenderOptions
 
 std::optional<double> ParseNumber(std::string_view text)
 {
-  if (!text.empty() && text.front() == '+')
-    text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
@@ -56,8 +55,7 @@ int ParseBlockSize(std::string_view text)
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size())
     ThrowBadInput("--block wants a whole number of frames, not '" + std::string(text) + "'");
-  if (value < 1)
-    ThrowBadInput("the block size must be at least 1, not " + std::string(text));
+  if (value < 1) ThrowBadInput("the block size must be at least 1, not " + std::string(text));
   if (value > 1 << 20)
     ThrowBadInput("the block size must be at most 1048576, not " + std::string(text));
   return static_cast<int>(value);
@@ -90,11 +88,10 @@ RenderOptions ParseOptions(int argc, char** argv)
       attached = arg.substr(equals + 1);
       arg = arg.substr(0, equals);
     }
-    const auto value = [&]() -> std::string {
-      if (attached)
-        return std::string(*attached);
-      if (n + 1 >= argc)
-        ThrowBadInput(std::string(arg) + " needs a value");
+    const auto value = [&]() -> std::string
+    {
+      if (attached) return std::string(*attached);
+      if (n + 1 >= argc) ThrowBadInput(std::string(arg) + " needs a value");
       return argv[++n];
     };
 
@@ -118,14 +115,13 @@ RenderOptions ParseOptions(int argc, char** argv)
     else
       ThrowBadInput("unknown option '" + std::string(argv[n]) + "'");
   }
-  if (!haveOut || options.out.empty())
-    ThrowBadInput("--out OUT.wav is required");
+  if (!haveOut || options.out.empty()) ThrowBadInput("--out OUT.wav is required");
   return options;
 }
 
 // Resolves every --set name before anything is sent, so that a bad name changes nothing.
-std::vector<std::pair<const HostParameter*, double>> ResolveSettings(
-  const PluginInstance& instance, const std::vector<Setting>& settings)
+std::vector<std::pair<const HostParameter*, double>>
+ResolveSettings(const PluginInstance& instance, const std::vector<Setting>& settings)
 {
   std::vector<std::pair<const HostParameter*, double>> resolved;
   for (const Setting& setting : settings)
@@ -158,8 +154,8 @@ int Render(const RenderOptions& options)
                      "-channel configuration");
 
   PluginInstance instance(*module, input.sampleRate);
-  instance.Controller().SetLatencyListener(
-    [](std::int32_t samples) { std::fprintf(stderr, "latency: %d\n", samples); });
+  instance.Controller().SetLatencyListener([](std::int32_t samples)
+                                           { std::fprintf(stderr, "latency: %d\n", samples); });
 
   const AAX_CTypeID chunkID = instance.ChunkID();
   if (options.stateIn)
@@ -180,7 +176,7 @@ int Render(const RenderOptions& options)
   instance.DeliverPostedValues();
 
   const AudioBuffer output =
-    RenderThrough(instance, input, options.blockSize, options.masterBypass);
+      RenderThrough(instance, input, options.blockSize, options.masterBypass);
   // A render the module never reported a latency for still shows the one in effect throughout.
   if (instance.Controller().LatencyReports().empty())
     std::fprintf(stderr, "latency: %d\n", instance.SignalLatency());
@@ -195,14 +191,12 @@ int Render(const RenderOptions& options)
     WriteStateFile(*stateFile, chunkID, instance.GetChunk(chunkID));
   }
   outFile.Commit();
-  if (stateFile)
-    stateFile->Commit();
+  if (stateFile) stateFile->Commit();
 
   std::printf("wrote %s: %zu frames, %d channel%s, %d Hz\n", options.out.c_str(),
               output.FrameCount(), output.ChannelCount(), output.ChannelCount() == 1 ? "" : "s",
               output.sampleRate);
-  if (options.stateOut)
-    std::printf("wrote %s\n", options.stateOut->c_str());
+  if (options.stateOut) std::printf("wrote %s\n", options.stateOut->c_str());
   return kExitSuccess;
 }
 } // namespace

@@ -23,12 +23,10 @@ std::array<std::uint8_t, 4> IdentifierBytes(AAX_CTypeID chunkID)
 std::vector<std::uint8_t> ReadStateFile(const std::string& path, AAX_CTypeID chunkID)
 {
   std::ifstream in(path, std::ios::binary);
-  if (!in)
-    ThrowBadInput("cannot read state file " + path + ": " + std::strerror(errno));
+  if (!in) ThrowBadInput("cannot read state file " + path + ": " + std::strerror(errno));
   std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                   std::istreambuf_iterator<char>()};
-  if (in.bad())
-    ThrowBadInput("cannot read state file " + path);
+  if (in.bad()) ThrowBadInput("cannot read state file " + path);
 
   const auto identifier = IdentifierBytes(chunkID);
   if (bytes.size() < identifier.size() ||

@@ -9,16 +9,16 @@
 namespace
 {
 constexpr const char* kUsage =
-  "usage: velmo-host [--module PATH] COMMAND [OPTIONS]\n"
-  "\n"
-  "commands:\n"
-  "  describe   print the module's description and host parameters as JSON\n"
-  "  render     --out OUT.wav [--in IN.wav] [--set NAME=VALUE]... [--block N]\n"
-  "             [--state-in FILE] [--state-out FILE] [--master-bypass]\n"
-  "             render audio through a new instance (without --in: the built-in signal)\n"
-  "  editor     open the editor\n"
-  "\n"
-  "--module PATH chooses the module file (default: Velmo.aaxplugin beside velmo-host).\n";
+    "usage: velmo-host [--module PATH] COMMAND [OPTIONS]\n"
+    "\n"
+    "commands:\n"
+    "  describe   print the module's description and host parameters as JSON\n"
+    "  render     --out OUT.wav [--in IN.wav] [--set NAME=VALUE]... [--block N]\n"
+    "             [--state-in FILE] [--state-out FILE] [--master-bypass]\n"
+    "             render audio through a new instance (without --in: the built-in signal)\n"
+    "  editor     open the editor\n"
+    "\n"
+    "--module PATH chooses the module file (default: Velmo.aaxplugin beside velmo-host).\n";
 
 int BadUsage(const std::string& message)
 {
@@ -35,8 +35,7 @@ int main(int argc, char** argv)
   {
     if (std::strcmp(argv[n], "--module") == 0)
     {
-      if (n + 1 >= argc)
-        return BadUsage("--module needs a path");
+      if (n + 1 >= argc) return BadUsage("--module needs a path");
       ChooseModulePath(argv[++n]);
     }
     else if (std::strncmp(argv[n], "--module=", 9) == 0)
@@ -45,8 +44,7 @@ int main(int argc, char** argv)
       args.push_back(argv[n]);
   }
 
-  if (args.empty())
-    return BadUsage("no command given");
+  if (args.empty()) return BadUsage("no command given");
   const std::string command = args.front();
   if (command == "--help" || command == "-h" || command == "help")
   {
@@ -55,11 +53,8 @@ int main(int argc, char** argv)
   }
   const int count = static_cast<int>(args.size());
   args.push_back(nullptr);
-  if (command == "describe")
-    return RunDescribeCommand(count, args.data());
-  if (command == "render")
-    return RunRenderCommand(count, args.data());
-  if (command == "editor")
-    return RunEditorCommand(count, args.data());
+  if (command == "describe") return RunDescribeCommand(count, args.data());
+  if (command == "render") return RunRenderCommand(count, args.data());
+  if (command == "editor") return RunEditorCommand(count, args.data());
   return BadUsage("unknown command '" + command + "'");
 }

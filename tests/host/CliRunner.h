@@ -54,8 +54,7 @@ public:
   ScratchFolder()
   {
     std::string pattern = (std::filesystem::temp_directory_path() / "velmo-host-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      throw std::runtime_error("mkdtemp failed");
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     mPath = pattern;
   }
   ~ScratchFolder() { std::filesystem::remove_all(mPath); }
@@ -101,8 +100,7 @@ inline CliResult RunHost(const ScratchFolder& folder, const std::vector<std::str
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0)
-    throw std::runtime_error("cannot start velmo-host");
+  if (spawned != 0) throw std::runtime_error("cannot start velmo-host");
   int status = 0;
   waitpid(pid, &status, 0);
 

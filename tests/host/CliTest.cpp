@@ -41,8 +41,7 @@ std::vector<std::string> LatencyLines(const CliResult& result)
 {
   std::vector<std::string> lines;
   for (const std::string& line : result.ErrLines())
-    if (line.rfind("latency: ", 0) == 0)
-      lines.push_back(line);
+    if (line.rfind("latency: ", 0) == 0) lines.push_back(line);
   return lines;
 }
 
@@ -62,34 +61,41 @@ TEST(VelmoHostCli, BadInputGivesOneErrorLineExitCodeTwoAndLeavesNoFile)
     const char* message; // part of the error line
   };
   const std::vector<Case> cases = {
-    {"missing input file", {"--in", "missing.wav"}, "cannot read missing.wav"},
-    {"input that is not audio", {"--in", "text.wav"}, "cannot read text.wav"},
-    {"input that is a folder", {"--in", "folder"}, "cannot read folder"},
-    {"more than two channels", {"--in", "three.wav"}, "3 channels"},
-    {"unknown parameter name", {"--in", "in.wav", "--set", "Loudness=3"},
-     "unknown parameter \"Loudness\""},
-    {"parameter name in the wrong case", {"--in", "in.wav", "--set", "gain=3"},
-     "unknown parameter \"gain\""},
-    {"value that is a word", {"--in", "in.wav", "--set", "Gain=loud"}, "not a number"},
-    {"empty value", {"--in", "in.wav", "--set", "Gain="}, "not a number"},
-    {"value with a unit", {"--in", "in.wav", "--set", "Atten=-3dB"}, "not a number"},
-    {"value that is not finite", {"--in", "in.wav", "--set", "Atten=nan"}, "not a number"},
-    {"setting without a value", {"--in", "in.wav", "--set", "Gain"}, "NAME=VALUE"},
-    {"block size zero", {"--in", "in.wav", "--block", "0"}, "at least 1"},
-    {"negative block size", {"--in", "in.wav", "--block", "-3"}, "at least 1"},
-    {"block size that is not a number", {"--in", "in.wav", "--block", "ten"}, "whole number"},
-    {"missing state file", {"--in", "in.wav", "--state-in", "missing.vlm"},
-     "cannot read state file missing.vlm"},
-    {"state file with another identifier", {"--in", "in.wav", "--state-in", "other.vlm"},
-     "does not begin with VLM1"},
-    {"state file shorter than its identifier", {"--in", "in.wav", "--state-in", "tiny.vlm"},
-     "does not begin with VLM1"},
-    {"state file whose chunk ends early", {"--in", "in.wav", "--state-in", "short.vlm"},
-     "AAX_ERROR_INCORRECT_CHUNK_SIZE"},
-    {"unknown option", {"--in", "in.wav", "--louder"}, "unknown option '--louder'"},
-    {"option without its value", {"--in"}, "--in needs a value"},
-    {"missing module", {"--in", "in.wav", "--module", "nowhere/Velmo.aaxplugin"},
-     "cannot load module nowhere/Velmo.aaxplugin"},
+      {"missing input file", {"--in", "missing.wav"}, "cannot read missing.wav"},
+      {"input that is not audio", {"--in", "text.wav"}, "cannot read text.wav"},
+      {"input that is a folder", {"--in", "folder"}, "cannot read folder"},
+      {"more than two channels", {"--in", "three.wav"}, "3 channels"},
+      {"unknown parameter name",
+       {"--in", "in.wav", "--set", "Loudness=3"},
+       "unknown parameter \"Loudness\""},
+      {"parameter name in the wrong case",
+       {"--in", "in.wav", "--set", "gain=3"},
+       "unknown parameter \"gain\""},
+      {"value that is a word", {"--in", "in.wav", "--set", "Gain=loud"}, "not a number"},
+      {"empty value", {"--in", "in.wav", "--set", "Gain="}, "not a number"},
+      {"value with a unit", {"--in", "in.wav", "--set", "Atten=-3dB"}, "not a number"},
+      {"value that is not finite", {"--in", "in.wav", "--set", "Atten=nan"}, "not a number"},
+      {"setting without a value", {"--in", "in.wav", "--set", "Gain"}, "NAME=VALUE"},
+      {"block size zero", {"--in", "in.wav", "--block", "0"}, "at least 1"},
+      {"negative block size", {"--in", "in.wav", "--block", "-3"}, "at least 1"},
+      {"block size that is not a number", {"--in", "in.wav", "--block", "ten"}, "whole number"},
+      {"missing state file",
+       {"--in", "in.wav", "--state-in", "missing.vlm"},
+       "cannot read state file missing.vlm"},
+      {"state file with another identifier",
+       {"--in", "in.wav", "--state-in", "other.vlm"},
+       "does not begin with VLM1"},
+      {"state file shorter than its identifier",
+       {"--in", "in.wav", "--state-in", "tiny.vlm"},
+       "does not begin with VLM1"},
+      {"state file whose chunk ends early",
+       {"--in", "in.wav", "--state-in", "short.vlm"},
+       "AAX_ERROR_INCORRECT_CHUNK_SIZE"},
+      {"unknown option", {"--in", "in.wav", "--louder"}, "unknown option '--louder'"},
+      {"option without its value", {"--in"}, "--in needs a value"},
+      {"missing module",
+       {"--in", "in.wav", "--module", "nowhere/Velmo.aaxplugin"},
+       "cannot load module nowhere/Velmo.aaxplugin"},
   };
 
   for (const Case& c : cases)
@@ -97,9 +103,11 @@ TEST(VelmoHostCli, BadInputGivesOneErrorLineExitCodeTwoAndLeavesNoFile)
     SCOPED_TRACE(c.what);
     ScratchFolder folder;
     WriteWav(folder / "in.wav", MonoTone(2000));
-    WriteWav(folder / "three.wav", Wav{48000, 0, {TestTone(100, 1e3, 48000, 1u),
-                                                 TestTone(100, 1e3, 48000, 2u),
-                                                 TestTone(100, 1e3, 48000, 3u)}});
+    WriteWav(folder / "three.wav",
+             Wav{48000,
+                 0,
+                 {TestTone(100, 1e3, 48000, 1u), TestTone(100, 1e3, 48000, 2u),
+                  TestTone(100, 1e3, 48000, 3u)}});
     WriteFileBytes(folder / "text.wav", "these are not the samples you are looking for\n");
     std::filesystem::create_directory(folder / "folder");
     WriteFileBytes(folder / "other.vlm", "VLM2" + std::string(kChunkBytes, '\0'));
@@ -177,10 +185,16 @@ TEST(VelmoHostCli, DescribePrintsTheEffectAndItsHostParametersAsJson)
       ASSERT_EQ(pair.size(), 2u);
       properties.emplace_back(pair[0].number, pair[1].number);
     }
-    const std::vector<std::pair<double, double>> wanted{
-      {56, 0}, {51, expected[i].stem}, {52, expected[i].stem}, {60, 1}, {300, 1}, {306, 1},
-      {11, 0x54617277}, {12, 0x564C4D31}, {13, AAX_FourCC(expected[i].native)},
-      {14, AAX_FourCC(expected[i].offline)}};
+    const std::vector<std::pair<double, double>> wanted{{56, 0},
+                                                        {51, expected[i].stem},
+                                                        {52, expected[i].stem},
+                                                        {60, 1},
+                                                        {300, 1},
+                                                        {306, 1},
+                                                        {11, 0x54617277},
+                                                        {12, 0x564C4D31},
+                                                        {13, AAX_FourCC(expected[i].native)},
+                                                        {14, AAX_FourCC(expected[i].offline)}};
     EXPECT_EQ(properties, wanted);
     ASSERT_EQ(component["nodes"].size(), 1u);
     EXPECT_EQ(component["nodes"][0]["kind"].text, "transport");
@@ -195,10 +209,10 @@ TEST(VelmoHostCli, DescribePrintsTheEffectAndItsHostParametersAsJson)
     const char* kind;
     double low, high, defaultValue;
   } parameters[] = {
-    {"1", "Gain", "stepped", 0, 10, 0},          {"2", "High Boost", "continuous", 0, 10, 0},
-    {"3", "High Atten", "continuous", 0, 10, 0}, {"4", "Low Boost", "continuous", 0, 10, 0},
-    {"5", "Low Atten", "continuous", 0, 10, 0},  {"6", "Atten", "continuous", -12, 12, 0},
-    {"7", "Oversampling", "stepped", 0, 1, 0},   {"8", "Bypass", "stepped", 0, 1, 1},
+      {"1", "Gain", "stepped", 0, 10, 0},          {"2", "High Boost", "continuous", 0, 10, 0},
+      {"3", "High Atten", "continuous", 0, 10, 0}, {"4", "Low Boost", "continuous", 0, 10, 0},
+      {"5", "Low Atten", "continuous", 0, 10, 0},  {"6", "Atten", "continuous", -12, 12, 0},
+      {"7", "Oversampling", "stepped", 0, 1, 0},   {"8", "Bypass", "stepped", 0, 1, 1},
   };
   const Json& listed = doc["parameters"];
   ASSERT_EQ(listed.size(), 9u);
@@ -293,17 +307,17 @@ TEST(VelmoHostCli, StateSavedAfterRenderingRestoresTheSameSettings)
   WriteWav(folder / "in.wav", StereoTone(4000));
 
   const CliResult first =
-    RunHost(folder, {"render", "--in", "in.wav", "--out", "first.wav", "--set", "Gain=4",
-                     "--set", "Atten=-6", "--set", "Oversampling=1", "--state-out", "s1.vlm"});
+      RunHost(folder, {"render", "--in", "in.wav", "--out", "first.wav", "--set", "Gain=4", "--set",
+                       "Atten=-6", "--set", "Oversampling=1", "--state-out", "s1.vlm"});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const std::string saved = ReadFileText(folder / "s1.vlm");
   ASSERT_EQ(saved.size(), 4 + kChunkBytes);
   EXPECT_EQ(saved.substr(0, 4), "VLM1");
   EXPECT_EQ(saved.substr(4, 12), std::string(12, '\0')) << "no editor was opened";
-  EXPECT_EQ(DoubleAt(saved, 4 + 12), 4.0);      // Gain
+  EXPECT_EQ(DoubleAt(saved, 4 + 12), 4.0);         // Gain
   EXPECT_DOUBLE_EQ(DoubleAt(saved, 4 + 52), -6.0); // Atten
-  EXPECT_EQ(DoubleAt(saved, 4 + 60), 1.0);      // Oversampling
-  EXPECT_EQ(DoubleAt(saved, 4 + 68), 1.0);      // Bypass, untouched
+  EXPECT_EQ(DoubleAt(saved, 4 + 60), 1.0);         // Oversampling
+  EXPECT_EQ(DoubleAt(saved, 4 + 68), 1.0);         // Bypass, untouched
 
   const CliResult second = RunHost(folder, {"render", "--in", "in.wav", "--out", "second.wav",
                                             "--state-in", "s1.vlm", "--state-out", "s2.vlm"});
@@ -314,8 +328,8 @@ TEST(VelmoHostCli, StateSavedAfterRenderingRestoresTheSameSettings)
 
   // Settings given with a restored state apply on top of it.
   const CliResult third =
-    RunHost(folder, {"render", "--in", "in.wav", "--out", "third.wav", "--state-in", "s1.vlm",
-                     "--set", "Gain=9", "--state-out", "s3.vlm"});
+      RunHost(folder, {"render", "--in", "in.wav", "--out", "third.wav", "--state-in", "s1.vlm",
+                       "--set", "Gain=9", "--state-out", "s3.vlm"});
   ASSERT_EQ(third.exitCode, 0) << third.err;
   const std::string changed = ReadFileText(folder / "s3.vlm");
   EXPECT_EQ(DoubleAt(changed, 4 + 12), 9.0);
@@ -350,8 +364,8 @@ TEST(VelmoHostCli, MasterBypassPassesTheInputThroughUntouched)
   ScratchFolder folder;
   const Wav in = StereoTone(3000);
   WriteWav(folder / "in.wav", in);
-  const CliResult result = RunHost(
-    folder, {"render", "--in", "in.wav", "--out", "out.wav", "--set", "Gain=10", "--master-bypass"});
+  const CliResult result = RunHost(folder, {"render", "--in", "in.wav", "--out", "out.wav", "--set",
+                                            "Gain=10", "--master-bypass"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   // The plug-in never processed a block, so it never reported a latency to delay by.
   EXPECT_EQ(LatencyLines(result), std::vector<std::string>{"latency: 0"});

@@ -35,15 +35,13 @@ struct Json
   bool Has(const std::string& key) const
   {
     for (const auto& member : members)
-      if (member.first == key)
-        return true;
+      if (member.first == key) return true;
     return false;
   }
   const Json& operator[](const std::string& key) const
   {
     for (const auto& member : members)
-      if (member.first == key)
-        return member.second;
+      if (member.first == key) return member.second;
     throw std::runtime_error("no member \"" + key + "\"");
   }
   const Json& operator[](std::size_t index) const { return items.at(index); }
@@ -59,8 +57,7 @@ public:
     reader.SkipSpace();
     Json value = reader.Value();
     reader.SkipSpace();
-    if (reader.mPos != text.size())
-      reader.Fail("text after the document");
+    if (reader.mPos != text.size()) reader.Fail("text after the document");
     return value;
   }
 
@@ -74,8 +71,7 @@ private:
   char Peek() const { return mPos < mText.size() ? mText[mPos] : '\0'; }
   void Expect(char c)
   {
-    if (Peek() != c)
-      Fail(std::string("expected '") + c + "'");
+    if (Peek() != c) Fail(std::string("expected '") + c + "'");
     ++mPos;
   }
   void SkipSpace()
@@ -94,13 +90,33 @@ private:
     Json value;
     switch (Peek())
     {
-    case '{': value.type = Json::Type::Object; Object(value); break;
-    case '[': value.type = Json::Type::Array; Array(value); break;
-    case '"': value.type = Json::Type::String; value.text = String(); break;
-    case 't': value.type = Json::Type::Bool; value.boolean = true; Literal("true"); break;
-    case 'f': value.type = Json::Type::Bool; Literal("false"); break;
-    case 'n': Literal("null"); break;
-    default: value.type = Json::Type::Number; value.number = Number();
+    case '{':
+      value.type = Json::Type::Object;
+      Object(value);
+      break;
+    case '[':
+      value.type = Json::Type::Array;
+      Array(value);
+      break;
+    case '"':
+      value.type = Json::Type::String;
+      value.text = String();
+      break;
+    case 't':
+      value.type = Json::Type::Bool;
+      value.boolean = true;
+      Literal("true");
+      break;
+    case 'f':
+      value.type = Json::Type::Bool;
+      Literal("false");
+      break;
+    case 'n':
+      Literal("null");
+      break;
+    default:
+      value.type = Json::Type::Number;
+      value.number = Number();
     }
     return value;
   }
@@ -161,13 +177,10 @@ private:
     std::string out;
     for (;;)
     {
-      if (mPos >= mText.size())
-        Fail("unterminated string");
+      if (mPos >= mText.size()) Fail("unterminated string");
       const char c = mText[mPos++];
-      if (c == '"')
-        return out;
-      if (static_cast<unsigned char>(c) < 0x20)
-        Fail("control character in a string");
+      if (c == '"') return out;
+      if (static_cast<unsigned char>(c) < 0x20) Fail("control character in a string");
       if (c != '\\')
       {
         out += c;
@@ -177,26 +190,41 @@ private:
       ++mPos;
       switch (e)
       {
-      case '"': out += '"'; break;
-      case '\\': out += '\\'; break;
-      case '/': out += '/'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case '"':
+        out += '"';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      case '/':
+        out += '/';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'u':
       {
-        if (mPos + 4 > mText.size())
-          Fail("short \\u escape");
+        if (mPos + 4 > mText.size()) Fail("short \\u escape");
         const unsigned long code = std::strtoul(mText.substr(mPos, 4).c_str(), nullptr, 16);
         mPos += 4;
-        if (code >= 0x80)
-          Fail("\\u escape beyond ASCII"); // none expected in these documents
+        if (code >= 0x80) Fail("\\u escape beyond ASCII"); // none expected in these documents
         out += static_cast<char>(code);
         break;
       }
-      default: Fail("bad escape");
+      default:
+        Fail("bad escape");
       }
     }
   }
@@ -204,8 +232,7 @@ private:
   double Number()
   {
     const std::size_t start = mPos;
-    if (Peek() == '-')
-      ++mPos;
+    if (Peek() == '-') ++mPos;
     if (Peek() == '0')
       ++mPos;
     else if (Peek() >= '1' && Peek() <= '9')
@@ -216,18 +243,15 @@ private:
     if (Peek() == '.')
     {
       ++mPos;
-      if (!(Peek() >= '0' && Peek() <= '9'))
-        Fail("digit expected after '.'");
+      if (!(Peek() >= '0' && Peek() <= '9')) Fail("digit expected after '.'");
       while (Peek() >= '0' && Peek() <= '9')
         ++mPos;
     }
     if (Peek() == 'e' || Peek() == 'E')
     {
       ++mPos;
-      if (Peek() == '+' || Peek() == '-')
-        ++mPos;
-      if (!(Peek() >= '0' && Peek() <= '9'))
-        Fail("digit expected in exponent");
+      if (Peek() == '+' || Peek() == '-') ++mPos;
+      if (!(Peek() >= '0' && Peek() <= '9')) Fail("digit expected in exponent");
       while (Peek() >= '0' && Peek() <= '9')
         ++mPos;
     }

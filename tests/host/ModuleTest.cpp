@@ -37,8 +37,7 @@ std::vector<std::vector<float>> RenderToneBlock(PluginInstance& instance)
 const HostParameter& Param(const PluginInstance& instance, const char* name)
 {
   const HostParameter* parameter = instance.FindParameter(name);
-  if (!parameter)
-    throw std::runtime_error(std::string("no parameter ") + name);
+  if (!parameter) throw std::runtime_error(std::string("no parameter ") + name);
   return *parameter;
 }
 
@@ -74,17 +73,18 @@ TEST(HostAgainstModule, RegistrationGivesTheEffectItsComponentsAndProcedures)
     SCOPED_TRACE("component " + std::to_string(i));
     const auto& component = effect.components[i];
     const std::vector<std::pair<AAX_EProperty, AAX_CPropertyValue>> properties{
-      {AAX_eProperty_LatencyContribution, 0},
-      {AAX_eProperty_InputStemFormat, expected[i].stem},
-      {AAX_eProperty_OutputStemFormat, expected[i].stem},
-      {AAX_eProperty_CanBypass, 1},
-      {AAX_eProperty_HostDefined300, 1},
-      {AAX_eProperty_UsesTransport, 1},
-      {AAX_eProperty_ManufacturerID, static_cast<AAX_CPropertyValue>(AAX_FourCC("Tarw"))},
-      {AAX_eProperty_ProductID, static_cast<AAX_CPropertyValue>(AAX_FourCC("VLM1"))},
-      {AAX_eProperty_PlugInID_Native, static_cast<AAX_CPropertyValue>(AAX_FourCC(expected[i].native))},
-      {AAX_eProperty_PlugInID_AudioSuite,
-       static_cast<AAX_CPropertyValue>(AAX_FourCC(expected[i].offline))}};
+        {AAX_eProperty_LatencyContribution, 0},
+        {AAX_eProperty_InputStemFormat, expected[i].stem},
+        {AAX_eProperty_OutputStemFormat, expected[i].stem},
+        {AAX_eProperty_CanBypass, 1},
+        {AAX_eProperty_HostDefined300, 1},
+        {AAX_eProperty_UsesTransport, 1},
+        {AAX_eProperty_ManufacturerID, static_cast<AAX_CPropertyValue>(AAX_FourCC("Tarw"))},
+        {AAX_eProperty_ProductID, static_cast<AAX_CPropertyValue>(AAX_FourCC("VLM1"))},
+        {AAX_eProperty_PlugInID_Native,
+         static_cast<AAX_CPropertyValue>(AAX_FourCC(expected[i].native))},
+        {AAX_eProperty_PlugInID_AudioSuite,
+         static_cast<AAX_CPropertyValue>(AAX_FourCC(expected[i].offline))}};
     EXPECT_EQ(component.properties, properties);
     EXPECT_EQ(component.InputChannelCount(), expected[i].channels);
     ASSERT_EQ(component.midiNodes.size(), 1u);
@@ -107,9 +107,9 @@ TEST(HostAgainstModule, ParametersAreListedAndSetInTheirOwnUnitsThroughTheHostRo
   std::vector<std::string> names;
   for (const HostParameter& parameter : instance.Parameters())
     names.push_back(parameter.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Gain", "High Boost", "High Atten", "Low Boost",
-                                             "Low Atten", "Atten", "Oversampling", "Bypass",
-                                             "Master Bypass"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Gain", "High Boost", "High Atten", "Low Boost", "Low Atten",
+                                      "Atten", "Oversampling", "Bypass", "Master Bypass"}));
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(instance.Parameters()[static_cast<std::size_t>(i)].id, std::to_string(i + 1));
 
@@ -190,7 +190,9 @@ TEST(HostAgainstModule, UnloadingAfterCreationsDeletesTheFactoryLockOnce)
       threads.emplace_back([&module] { PluginInstance instance(module, 48000.0); });
     for (std::thread& thread : threads)
       thread.join();
-    { PluginInstance third(module, 48000.0); }
+    {
+      PluginInstance third(module, 48000.0);
+    }
     EXPECT_EQ(win32::CriticalSectionsInitialised() - initialisedBefore, 1);
     EXPECT_EQ(win32::CriticalSectionsDeleted() - deletedBefore, 0);
   }

@@ -29,8 +29,7 @@ inline void WriteWav(const std::filesystem::path& path, const Wav& wav)
   info.channels = static_cast<int>(wav.channels.size());
   info.format = wav.format ? wav.format : (SF_FORMAT_WAV | SF_FORMAT_FLOAT);
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (!file)
-    throw std::runtime_error(sf_strerror(nullptr));
+  if (!file) throw std::runtime_error(sf_strerror(nullptr));
   std::vector<float> frame(wav.channels.size());
   for (std::size_t n = 0; n < wav.Frames(); ++n)
   {
@@ -45,8 +44,7 @@ inline Wav ReadWav(const std::filesystem::path& path)
 {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file)
-    throw std::runtime_error(path.string() + ": " + sf_strerror(nullptr));
+  if (!file) throw std::runtime_error(path.string() + ": " + sf_strerror(nullptr));
   Wav wav;
   wav.sampleRate = info.samplerate;
   wav.format = info.format;
