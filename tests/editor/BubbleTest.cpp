@@ -1,0 +1,187 @@
+// The value bubble: its texts, size and placement, and which pointer gets one.
+#include "EditorFixture.h"
+
+#include "editor/ShowCompactBubble.h"
+
+#include "IBKnobControl.h"
+
+#include <string>
+
+using namespace iplug::igraphics;
+
+TEST_F(EditorTest, BubbleShowsEveryParametersValueWithItsLabel)
+{
+  const struct
+  {
+    int paramIdx;
+    double value;
+    const char* text;
+  } cases[] = {
+    {kGain, 0, "20dB"},        {kGain, 4, "40dB"},         {kGain, 10, "70dB"},
+    {kHighBoost, 7.3, "7.3"},  {kHighBoost, 0, "0.0"},     {kHighAtten, 10, "10.0"},
+    {kLowBoost, 2.5, "2.5"},   {kLowAtten, 0.1, "0.1"},    {kAtten, -3.5, "-3.5 dB"},
+    {kAtten, 0.0, "0.0 dB"},   {kAtten, -0.0, "0.0 dB"},   {kAtten, 12, "12.0 dB"},
+    {kOversampling, 0, "Oversampling Off"}, {kOversampling, 1, "Oversampling On"},
+  };
+  IGraphicsWin* ui = Open();
+  const IBubbleControl* bubble = ui->GetBubbleControl(0);
+  for (const auto& c : cases)
+  {
+    mPlugin.GetParam(c.paramIdx)->Set(c.value);
+    ShowCompactBubbleAbove(ControlFor(c.paramIdx));
+    EXPECT_EQ(bubble->GetText(), c.text) << mPlugin.GetParam(c.paramIdx)->GetName() << " at " << c.value;
+  }
+}
+
+TEST_F(EditorTest, BubbleIsTheLayoutsWhiteRoundedBoxWithTheDefaultText)
+{
+  IGraphicsWin* ui = Open();
+  ASSERT_EQ(ui->NBubbleControls(), 1);
+  const IBubbleControl* bubble = ui->GetBubbleControl(0);
+  EXPECT_TRUE(bubble->IsHidden());
+  EXPECT_TRUE(bubble->GetIgnoreMouse());
+  EXPECT_EQ(bubble->GetFillColor(), COLOR_WHITE);
+  EXPECT_EQ(bubble->GetStrokeColor(), COLOR_BLACK);
+  EXPECT_EQ(bubble->GetRoundness(), 5.f);
+  EXPECT_EQ(bubble->GetTextStyle().mFont, "Roboto-Regular");
+  EXPECT_EQ(bubble->GetTextStyle().mSize, 14.f);
+  EXPECT_EQ(bubble->GetTextStyle().mAlign, EAlign::Center);
+  EXPECT_EQ(bubble->GetTextStyle().mVAlign, EVAlign::Middle);
+}
+
+TEST_F(EditorTest, BubbleSitsAboveTheControlAndFlipsBelowAtTheTop)
+{
+  IGraphicsWin* ui = Open();
+  const IBubbleControl* bubble = ui->GetBubbleControl(0);
+
+  // A drag on the Gain knob shows its step above it, centred, content at least 50 x 20.
+  const auto [x, y] = CentreOf(kGain);
+  Drag(x, y, 0.f, -53.f);
+  ASSERT_FALSE(bubble->IsHidden());
+  EXPECT_EQ(bubble->GetText(), "25dB");
+  const IRECT b = bubble->GetRECT();
+  EXPECT_FLOAT_EQ(b.B, 79.f);
+  EXPECT_FLOAT_EQ(b.MW(), 440.f);
+  EXPECT_FLOAT_EQ(bubble->GetContentBounds().W(), 50.f) << "a short text gets the minimum width";
+  EXPECT_FLOAT_EQ(bubble->GetContentBounds().H(), 20.f);
+
+  // A wide text widens the content to the text.
+  ShowCompactBubbleAbove(ControlFor(kOversampling));
+  IRECT measured;
+  ui->MeasureText(bubble->GetTextStyle(), "Oversampling Off", measured);
+  ASSERT_GT(measured.W(), 50.f);
+  EXPECT_FLOAT_EQ(bubble->GetContentBounds().W(), measured.W());
+  EXPECT_FLOAT_EQ(bubble->GetRECT().B, 208.f);
+
+  // A control too close to the top gets the bubble below it, top edge at its bottom.
+  IBitmap art = ui->LoadBitmap("HLO.png", 51);
+  IControl* top = ui->AttachControl(new IBKnobControl(400.f, 10.f, art, kHighBoost));
+  ShowCompactBubbleAbove(top);
+  EXPECT_FLOAT_EQ(bubble->GetRECT().T, 99.f);
+  EXPECT_FLOAT_EQ(bubble->GetRECT().MW(), 444.5f);
+}
+
+TEST_F(EditorTest, RightBubbleSitsBesideTheControlAndFlipsLeftAtTheEdge)
+{
+  IGraphicsWin* ui = Open();
+  const IBubbleControl* bubble = ui->GetBubbleControl(0);
+
+  ShowCompactBubbleRight(ControlFor(kHighBoost));
+  EXPECT_FLOAT_EQ(bubble->GetRECT().L, 132.f);
+  EXPECT_FLOAT_EQ(bubble->GetRECT().MH(), 78.5f);
+  EXPECT_FLOAT_EQ(bubble->GetContentBounds().W(), 50.f);
+  EXPECT_FLOAT_EQ(bubble->GetContentBounds().H(), 20.f);
+
+  // The Bypass switch ends 48 pixels before the editor's right edge: no room on the right.
+  ShowCompactBubbleRight(ControlFor(kBypass));
+  EXPECT_FLOAT_EQ(bubble->GetRECT().R, 684.f);
+  EXPECT_FLOAT_EQ(bubble->GetRECT().MH(), 103.5f);
+  EXPECT_EQ(bubble->GetText(), "1");
+}
+
+TEST_F(EditorTest, BubbleStaysWhileHeldAndHidesASecondAfterRelease)
+{
+  IGraphicsWin* ui = Open();
+  const IBubbleControl* bubble = ui->GetBubbleControl(0);
+  const auto [x, y] = CentreOf(kAtten);
+  MouseDown(x, y);
+  MouseMove(x, y - 30.f, MK_LBUTTON);
+  win32::ElapseTime(3000);
+  EXPECT_FALSE(bubble->IsHidden()) << "held";
+  MouseUp(x, y - 30.f);
+  win32::ElapseTime(900);
+  EXPECT_FALSE(bubble->IsHidden());
+  win32::ElapseTime(200);
+  EXPECT_TRUE(bubble->IsHidden());
+
+  // Without a pointer holding the control (the wheel) the same time counts from the change.
+  Wheel(x, y, 1);
+  EXPECT_FALSE(bubble->IsHidden());
+  win32::ElapseTime(1100);
+  EXPECT_TRUE(bubble->IsHidden());
+}
+
+class MultiTouchEditorTest : public EditorTest
+{
+protected:
+  void SetUp() override
+  {
+    win32::SetSystemMetric(SM_DIGITIZER, NID_READY | NID_MULTI_INPUT);
+    EditorTest::SetUp();
+  }
+  void TearDown() override
+  {
+    EditorTest::TearDown();
+    win32::SetSystemMetric(SM_DIGITIZER, 0);
+  }
+};
+
+TEST_F(MultiTouchEditorTest, OnlyAControlHeldByExactlyOnePointerShowsTheBubble)
+{
+  IGraphicsWin* ui = Open();
+  ASSERT_TRUE(ui->MultiTouchEnabled());
+  EXPECT_TRUE(win32::IsTouchWindow(EditorWindow()));
+  const IBubbleControl* bubble = ui->GetBubbleControl(0);
+
+  const auto [x, y] = CentreOf(kLowAtten);
+  Wheel(x, y, 2);
+  EXPECT_NEAR(mPlugin.GetParam(kLowAtten)->Value(), 0.2, 1e-9);
+  EXPECT_TRUE(bubble->IsHidden()) << "no pointer holds the control";
+
+  Drag(x, y, 0.f, -20.f);
+  EXPECT_FALSE(bubble->IsHidden());
+  win32::ElapseTime(1100);
+  ASSERT_TRUE(bubble->IsHidden());
+
+  // Two touches on one knob: no bubble; a touch on another knob: a bubble for that touch.
+  IMouseMod first, second;
+  first.touchID = 7;
+  second.touchID = 8;
+  ui->OnMouseDown(x, y, first);
+  ui->OnMouseDown(x, y, second);
+  ui->OnMouseDrag(x, y - 10.f, 0.f, -10.f, first);
+  EXPECT_TRUE(bubble->IsHidden());
+  ui->OnMouseUp(x, y, first);
+  ui->OnMouseUp(x, y, second);
+
+  const auto [gx, gy] = CentreOf(kGain);
+  ui->OnMouseDown(gx, gy, second);
+  ui->OnMouseDrag(gx, gy - 60.f, 0.f, -60.f, second);
+  EXPECT_FALSE(bubble->IsHidden());
+  EXPECT_EQ(bubble->GetTouchID(), 8u);
+  EXPECT_EQ(bubble->GetCaller(), ControlFor(kGain));
+  ui->OnMouseUp(gx, gy, second);
+}
+
+TEST_F(EditorTest, WithoutADigitizerMultiTouchStaysOff)
+{
+  IGraphicsWin* ui = Open();
+  EXPECT_FALSE(ui->MultiTouchEnabled());
+  EXPECT_FALSE(win32::IsTouchWindow(EditorWindow()));
+  EXPECT_TRUE(ui->MouseOverEnabled());
+  // The wheel shows the bubble then.
+  const auto [x, y] = CentreOf(kHighAtten);
+  Wheel(x, y, 1);
+  EXPECT_FALSE(ui->GetBubbleControl(0)->IsHidden());
+  EXPECT_EQ(ui->GetBubbleControl(0)->GetText(), "0.1");
+}
