@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -52,20 +53,14 @@ const Signal& Zeros()
   return zeros;
 }
 
-void ReportPerFrame(benchmark::State& state)
-{
-  // Inverted rate of frames: seconds per frame, scaled to nanoseconds.
-  state.counters["ns_per_frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kBlock * 1e-9,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 template <class Process>
 void RunBlocks(benchmark::State& state, const Signal& signal, Process&& process)
 {
   std::vector<double> outL(kBlock);
   std::vector<double> outR(kBlock);
   int block = 0;
+  // Processor time of this process, so that other load on the machine does not count.
+  const std::clock_t start = std::clock();
   for (auto _ : state)
   {
     double* in[2] = {const_cast<double*>(signal.left.data()) + block * kBlock,
@@ -73,10 +68,13 @@ void RunBlocks(benchmark::State& state, const Signal& signal, Process&& process)
     double* out[2] = {outL.data(), outR.data()};
     process(in, out);
     benchmark::DoNotOptimize(outL.data());
+    benchmark::DoNotOptimize(outR.data());
     benchmark::ClobberMemory();
     block = (block + 1) % kSignalBlocks;
   }
-  ReportPerFrame(state);
+  const double elapsedNs = 1e9 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  const double frames = static_cast<double>(state.iterations()) * kBlock;
+  state.counters["ns_per_frame"] = frames > 0 ? elapsedNs / frames : 0.0;
 }
 
 void Production(benchmark::State& state, bool oversampling, const Signal& signal)

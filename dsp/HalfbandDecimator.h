@@ -28,7 +28,7 @@ public:
   static constexpr double kSideTaps[kSideTapCount] = {
       0.316897, -0.101933, 0.056928, -0.036479, 0.0245,   -0.016631, 0.011189, -0.007364,
       0.00469,  -0.002862, 0.001653, -0.000891, 0.000438, -0.000189, 6.7e-05,  -1.6e-05};
-  // Most frames one block call may take.
+  // Block calls work through this many frames at a time.
   static constexpr int kMaxBlock = 256;
 
   // The full impulse response, g[0] .. g[64].
@@ -52,28 +52,11 @@ public:
   // y[i] = Process(e[i], z[i]) for each frame in turn.
   void Process(const V* e, const V* z, V* y, int count)
   {
-    assert(count >= 0 && count <= kMaxBlock);
-    MakeRoom(count);
-    const int e0 = mSize[kE];
-    const int z0 = mSize[kZ];
-    for (int i = 0; i < count; ++i)
+    for (int done = 0; done < count; done += kMaxBlock)
     {
-      Set(kE, e0 + i, e[i]);
-      Set(kZ, z0 + i, z[i]);
+      const int n = count - done < kMaxBlock ? count - done : kMaxBlock;
+      Block(e + done, z + done, y + done, n);
     }
-    mSize[kE] += count;
-    mSize[kZ] += count;
-    // Call i: odd places from z(i - 1) back, centre e(i - 16).
-    double* flat = reinterpret_cast<double*>(y);
-    const double* side = &mRuns[kZ][(z0 - 1) * kLanes];
-    const double* centre = &mRuns[kE][(e0 - kCentre / 2) * kLanes];
-    if (count * kLanes < 4)
-      for (int f = 0; f < count * kLanes; ++f)
-        flat[f] = FoldedSum<kSideTapCount, kLanes>(side + f, centre + f, kSumOrder.taps);
-    else
-      FoldedSums<kSideTapCount, kLanes>(side, centre, kSumOrder.taps, flat, count * kLanes);
-    for (int i = 0; i < count; ++i)
-      y[i] = 2.0 * y[i];
   }
 
   void Reset()
@@ -131,6 +114,33 @@ private:
     }
   };
   static constexpr SumOrder kSumOrder{};
+
+  // Process for at most kMaxBlock frames.
+  void Block(const V* e, const V* z, V* y, int count)
+  {
+    assert(count >= 0 && count <= kMaxBlock);
+    MakeRoom(count);
+    const int e0 = mSize[kE];
+    const int z0 = mSize[kZ];
+    for (int i = 0; i < count; ++i)
+    {
+      Set(kE, e0 + i, e[i]);
+      Set(kZ, z0 + i, z[i]);
+    }
+    mSize[kE] += count;
+    mSize[kZ] += count;
+    // Call i: odd places from z(i - 1) back, centre e(i - 16).
+    double* flat = reinterpret_cast<double*>(y);
+    const double* side = &mRuns[kZ][(z0 - 1) * kLanes];
+    const double* centre = &mRuns[kE][(e0 - kCentre / 2) * kLanes];
+    if (count * kLanes < 4)
+      for (int f = 0; f < count * kLanes; ++f)
+        flat[f] = FoldedSum<kSideTapCount, kLanes>(side + f, centre + f, kSumOrder.taps);
+    else
+      FoldedSums<kSideTapCount, kLanes>(side, centre, kSumOrder.taps, flat, count * kLanes);
+    for (int i = 0; i < count; ++i)
+      y[i] = 2.0 * y[i];
+  }
 
   V Get(int run, int entry) const
   {

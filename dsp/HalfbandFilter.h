@@ -38,7 +38,7 @@ public:
       0.013505, -0.011119, 0.009163, -0.007542, 0.006187, -0.005051, 0.004099, -0.003301,
       0.002635, -0.002082, 0.001627, -0.001255, 0.000954, -0.000713, 0.000524, -0.000377,
       0.000264, -0.00018,  0.000118, -7.5e-05,  4.5e-05,  -2.5e-05,  1.2e-05,  -5e-06};
-  // Most frames one block call may take.
+  // Block calls work through this many frames at a time.
   static constexpr int kMaxBlock = 256;
 
   // The full impulse response, h[0] .. h[128].
@@ -77,81 +77,21 @@ public:
   // For each frame i: first[i] = Process(x[i]), then second[i] = Process(0.0).
   void ProcessStuffedPairs(const V* x, V* first, V* second, int count)
   {
-    assert(count >= 0 && count <= kMaxBlock);
-    const int a = mNext;
-    const int b = a ^ 1;
-    MakeRoom(count);
-    const int a0 = mSize[a];
-    const int b0 = mSize[b];
-    // Two flips per frame: every first call uses oA, every second call oB = -oA.
-    const V oA = -mDenormalOffset;
-    const V oB = mDenormalOffset;
-    const V storedZero = Broadcast<V>(0.0) + oB;
-    bool needSums = false;
-    for (int i = 0; i < count; ++i)
+    for (int done = 0; done < count; done += kMaxBlock)
     {
-      const V pushed = x[i] + oA;
-      Set(a, a0 + i, pushed);
-      if (mZeroRun >= 2 * kSideTapCount)
-      {
-        first[i] = (mZeroSum + Get(a, a0 + i - kCentre / 2) * kCentreTap) - oA;
-        mNeedSum[i] = false;
-      }
-      else
-      {
-        mNeedSum[i] = true;
-        needSums = true;
-      }
-      Set(b, b0 + i, storedZero);
-      TrackStoredZero(storedZero);
+      const int n = count - done < kMaxBlock ? count - done : kMaxBlock;
+      StuffedPairs(x + done, first + done, second + done, n);
     }
-    mSize[a] += count;
-    mSize[b] += count;
-
-    // First calls without the shortcut: odd places from the other run, up to the frame before.
-    for (int i = 0; needSums && i < count;)
-    {
-      if (!mNeedSum[i])
-      {
-        ++i;
-        continue;
-      }
-      int j = i;
-      while (j < count && mNeedSum[j])
-        ++j;
-      SumAt(b0 + i - 1, a0 + i - kCentre / 2, first + i, j - i, b, a);
-      for (int k = i; k < j; ++k)
-        first[k] = first[k] - oA;
-      i = j;
-    }
-    // Second calls: the odd places hold the first calls' values.
-    SumAt(a0, b0 - kCentre / 2, second, count, a, b);
-    for (int i = 0; i < count; ++i)
-      second[i] = second[i] - oB;
   }
 
   // For each frame i: out[i] = Process(first[i]), then Push(second[i]).
   void ProcessThenPush(const V* first, const V* second, V* out, int count)
   {
-    assert(count >= 0 && count <= kMaxBlock);
-    const int a = mNext;
-    const int b = a ^ 1;
-    MakeRoom(count);
-    const int a0 = mSize[a];
-    const int b0 = mSize[b];
-    const V oA = -mDenormalOffset;
-    const V oB = mDenormalOffset;
-    for (int i = 0; i < count; ++i)
+    for (int done = 0; done < count; done += kMaxBlock)
     {
-      Set(a, a0 + i, first[i] + oA);
-      Set(b, b0 + i, second[i] + oB);
+      const int n = count - done < kMaxBlock ? count - done : kMaxBlock;
+      FirstThenPush(first + done, second + done, out + done, n);
     }
-    mSize[a] += count;
-    mSize[b] += count;
-    mZeroRun = 0;
-    SumAt(b0 - 1, a0 - kCentre / 2, out, count, b, a);
-    for (int i = 0; i < count; ++i)
-      out[i] = out[i] - oA;
   }
 
   // Clears the history; the offset keeps its value and sign.
@@ -213,6 +153,86 @@ private:
     }
   };
   static constexpr SumOrder kSumOrder{};
+
+  // ProcessStuffedPairs for at most kMaxBlock frames.
+  void StuffedPairs(const V* x, V* first, V* second, int count)
+  {
+    assert(count >= 0 && count <= kMaxBlock);
+    const int a = mNext;
+    const int b = a ^ 1;
+    MakeRoom(count);
+    const int a0 = mSize[a];
+    const int b0 = mSize[b];
+    // Two flips per frame: every first call uses oA, every second call oB = -oA.
+    const V oA = -mDenormalOffset;
+    const V oB = mDenormalOffset;
+    const V storedZero = Broadcast<V>(0.0) + oB;
+    bool needSums = false;
+    for (int i = 0; i < count; ++i)
+    {
+      const V pushed = x[i] + oA;
+      Set(a, a0 + i, pushed);
+      if (mZeroRun >= 2 * kSideTapCount)
+      {
+        first[i] = (mZeroSum + Get(a, a0 + i - kCentre / 2) * kCentreTap) - oA;
+        mNeedSum[i] = false;
+      }
+      else
+      {
+        mNeedSum[i] = true;
+        needSums = true;
+      }
+      Set(b, b0 + i, storedZero);
+      TrackStoredZero(storedZero);
+    }
+    mSize[a] += count;
+    mSize[b] += count;
+
+    // First calls without the shortcut: odd places from the other run, up to the frame before.
+    for (int i = 0; needSums && i < count;)
+    {
+      if (!mNeedSum[i])
+      {
+        ++i;
+        continue;
+      }
+      int j = i;
+      while (j < count && mNeedSum[j])
+        ++j;
+      SumAt(b0 + i - 1, a0 + i - kCentre / 2, first + i, j - i, b, a);
+      for (int k = i; k < j; ++k)
+        first[k] = first[k] - oA;
+      i = j;
+    }
+    // Second calls: the odd places hold the first calls' values.
+    SumAt(a0, b0 - kCentre / 2, second, count, a, b);
+    for (int i = 0; i < count; ++i)
+      second[i] = second[i] - oB;
+  }
+
+  // ProcessThenPush for at most kMaxBlock frames.
+  void FirstThenPush(const V* first, const V* second, V* out, int count)
+  {
+    assert(count >= 0 && count <= kMaxBlock);
+    const int a = mNext;
+    const int b = a ^ 1;
+    MakeRoom(count);
+    const int a0 = mSize[a];
+    const int b0 = mSize[b];
+    const V oA = -mDenormalOffset;
+    const V oB = mDenormalOffset;
+    for (int i = 0; i < count; ++i)
+    {
+      Set(a, a0 + i, first[i] + oA);
+      Set(b, b0 + i, second[i] + oB);
+    }
+    mSize[a] += count;
+    mSize[b] += count;
+    mZeroRun = 0;
+    SumAt(b0 - 1, a0 - kCentre / 2, out, count, b, a);
+    for (int i = 0; i < count; ++i)
+      out[i] = out[i] - oA;
+  }
 
   V FlipOffset()
   {

@@ -175,19 +175,19 @@ TEST(HalfbandFilter, UpAndDownTogetherDelayBy64BaseSamples)
 
 TEST(HalfbandFilter, BlockFormsMatchPlainCalls)
 {
-  // Blocks of every size up to the limit, long enough for the settled shortcut to take over and
-  // for the stored runs to be moved back many times, with resets, an offset change and plain
-  // calls in between that must each break the shortcut.
+  // Blocks of every size up to twice the internal step, long enough for the settled shortcut to
+  // take over and for the stored runs to be moved back many times, with resets, an offset change
+  // and plain calls in between that must each break the shortcut.
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);
-  std::uniform_int_distribution<int> size(0, HalfbandFilter::kMaxBlock);
+  std::uniform_int_distribution<int> size(0, 2 * HalfbandFilter::kMaxBlock + 3);
   HalfbandFilter up;
   HalfbandFilter down;
   HalfbandFilter plainUp;
   HalfbandFilter plainDown;
   up.mDenormalOffset = down.mDenormalOffset = 1e-15;
   plainUp.mDenormalOffset = plainDown.mDenormalOffset = 1e-15;
-  std::vector<double> x(HalfbandFilter::kMaxBlock), first(x.size()), second(x.size()),
+  std::vector<double> x(2 * HalfbandFilter::kMaxBlock + 3), first(x.size()), second(x.size()),
       out(x.size());
   for (int block = 0; block < 300; ++block)
   {
@@ -293,10 +293,10 @@ TEST(HalfbandDecimator, BlockFormMatchesSingleCalls)
 {
   std::mt19937 rng(8);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);
-  std::uniform_int_distribution<int> size(0, HalfbandDecimator::kMaxBlock);
+  std::uniform_int_distribution<int> size(0, 2 * HalfbandDecimator::kMaxBlock + 3);
   StereoHalfbandDecimator block;
   StereoHalfbandDecimator single;
-  std::vector<Double2> e(HalfbandDecimator::kMaxBlock), z(e.size()), y(e.size());
+  std::vector<Double2> e(2 * HalfbandDecimator::kMaxBlock + 3), z(e.size()), y(e.size());
   for (int b = 0; b < 200; ++b)
   {
     const int n = size(rng);
