@@ -1,5 +1,6 @@
 # Lists the dynamic symbols the module defines and compares them with the seven entry points.
 # Usage: cmake -DMODULE=<path> -P CheckModuleExports.cmake
+cmake_policy(SET CMP0007 NEW)
 find_program(NM nm REQUIRED)
 execute_process(COMMAND ${NM} -D --defined-only --format=just-symbols ${MODULE}
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
