@@ -52,6 +52,7 @@ TEST(WrapperThreads, HostRequestsWhileTheAudioThreadRenders)
   std::unique_ptr<Velmo, ReleaseObject> plug(new Velmo(iplug::CreationArgs{}));
   ASSERT_EQ(plug->Initialize(&controller), AAX_SUCCESS);
   std::atomic<bool> audioDone{false};
+  std::atomic<int> hostRounds{0};
 
   std::thread host(
     [&]
@@ -80,6 +81,7 @@ TEST(WrapperThreads, HostRequestsWhileTheAudioThreadRenders)
           std::int32_t latency = 0;
           plug->GetSignalLatency(&latency);
         }
+        hostRounds.fetch_add(1);
       }
     });
 
@@ -91,6 +93,9 @@ TEST(WrapperThreads, HostRequestsWhileTheAudioThreadRenders)
   }
   float* inPtr[2] = {in[0].data(), in[1].data()};
   float* outPtr[2] = {out[0].data(), out[1].data()};
+  // The audio thread starts once the host thread is under way, so that the two overlap.
+  while (hostRounds.load() == 0)
+    std::this_thread::yield();
   std::mt19937 random(11);
   std::uniform_int_distribution<int> frames(0, kMaxFrames);
   bool finite = true;
