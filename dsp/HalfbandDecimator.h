@@ -76,17 +76,17 @@ public:
   void ClearIfNotFinite()
   {
     // Every value a window can still reach: the newest kKeep of each run.
-    double probe[kLanes] = {};
+    bool notFinite[kLanes] = {};
     for (int run = 0; run < 2; ++run)
     {
-      const double* newest = &mRuns[run][(mSize[run] - kKeep) * kLanes];
-      for (int e = 0; e < kKeep; ++e)
-        for (int lane = 0; lane < kLanes; ++lane)
-          probe[lane] = probe[lane] + NonFiniteProbe(newest[e * kLanes + lane]);
+      bool found[kLanes];
+      FindNotFinite<kLanes>(&mRuns[run][(mSize[run] - kKeep) * kLanes], kKeep, found);
+      for (int lane = 0; lane < kLanes; ++lane)
+        notFinite[lane] = notFinite[lane] || found[lane];
     }
     for (int lane = 0; lane < kLanes; ++lane)
     {
-      if (probe[lane] != 0.0)
+      if (notFinite[lane])
       {
         for (int run = 0; run < 2; ++run)
           for (int e = 0; e < kCapacity; ++e)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 // Two-lane double vector (GCC/clang vector extension). +, -, * and / act lane by lane with the
 // same IEEE double operations as scalar code, so each lane gives the bit-identical result of the
 // scalar computation. The stereo chain keeps left in lane 0 and right in lane 1.
@@ -47,4 +50,25 @@ inline void SetLane(Double2& v, int lane, double x)
 template <class V> inline V NonFiniteProbe(V x)
 {
   return x - x;
+}
+
+// For interleaved values (`entries` groups of kLanes doubles), whether each lane holds a NaN or an
+// infinity anywhere. Tests the exponent bits, so the loop has no dependency chain through a
+// floating-point sum.
+template <int kLanes>
+inline void FindNotFinite(const double* values, int entries, bool notFinite[kLanes])
+{
+  constexpr uint64_t kExponent = 0x7ff0000000000000u;
+  uint64_t found[kLanes] = {};
+  for (int e = 0; e < entries; ++e)
+  {
+    for (int lane = 0; lane < kLanes; ++lane)
+    {
+      uint64_t bits;
+      std::memcpy(&bits, &values[e * kLanes + lane], sizeof bits);
+      found[lane] |= static_cast<uint64_t>((bits & kExponent) == kExponent);
+    }
+  }
+  for (int lane = 0; lane < kLanes; ++lane)
+    notFinite[lane] = found[lane] != 0;
 }
