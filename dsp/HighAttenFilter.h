@@ -44,6 +44,33 @@ template <class V> struct BasicHighAttenFilter
     return y;
   }
 
+  // A stretch of steps on a copy of the state; see BasicSecondOrderSection::Run.
+  struct Run
+  {
+    V g0, g1, f1;
+    V x1, y1;
+
+    V Step(V x)
+    {
+      const V acc = g1 * x1 + g0 * x;
+      const V y = acc - f1 * y1;
+      x1 = x;
+      y1 = y;
+      return y;
+    }
+  };
+
+  Run BeginRun() const
+  {
+    return {mNormB0Gain, mNormB1 * kInputGain, mNormA1, mX1 / kInputGain, mY1};
+  }
+
+  void EndRun(const Run& run)
+  {
+    mX1 = kInputGain * run.x1;
+    mY1 = run.y1;
+  }
+
   // See BasicSecondOrderSection::ClearIfNotFinite.
   void ClearIfNotFinite()
   {

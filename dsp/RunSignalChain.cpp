@@ -39,12 +39,6 @@ Double2 ReadDrive(const std::atomic<double>& drive)
   return MakeDouble2(left, right);
 }
 
-// The four sections of one sub-sample, both channels in the lanes.
-inline Double2 Equalise(StereoLowFilter& low, StereoHighBoostFilter& highBoost,
-                        StereoHighAttenFilter& highAtten, StereoHighBoostFilter& gain, Double2 v)
-{
-  return gain.Process(highAtten.Process(highBoost.Process(low.Process(v))));
-}
 // The saturator stage of one sample for any factor: n sub-steps, the input in the first and
 // zeros in the others; the first down-filter output is the result.
 Double2 SaturateSample(StereoHalfbandFilter& up, StereoHalfbandFilter& down,
@@ -67,15 +61,14 @@ Double2 SaturateSample(StereoHalfbandFilter& up, StereoHalfbandFilter& down,
 // The per-sample work of a block, after the coefficient updates.
 void RunFrames(Velmo& v, iplug::sample** inputs, iplug::sample** outputs, int nFrames)
 {
-  // The recursive sections and the chain offset are worked on in local copies, which the
-  // compiler can keep in registers (the output stores could otherwise alias them), and stored
-  // back at the end of the block.
-  StereoLowFilter low = v.mLowFilters;
-  StereoHighBoostFilter highBoost = v.mHighBoostFilters;
-  StereoHighAttenFilter highAtten = v.mHighAttenFilters;
-  StereoHighBoostFilter gain = v.mGainFilters;
+  // The recursive sections run on copies of their state that the compiler can keep in registers
+  // (the output stores could otherwise alias them), stored back at the end of the block.
+  if (nFrames <= 0) return;
+  auto low = v.mLowFilters.BeginRun();
+  auto highBoost = v.mHighBoostFilters.BeginRun();
+  auto highAtten = v.mHighAttenFilters.BeginRun();
+  auto gain = v.mGainFilters.BeginRun();
   double offset = v.mDenormalOffset;
-  const Double2 zero = Broadcast<Double2>(0.0);
 
   // The block is worked through in chunks, one stage at a time over each chunk. The filters are
   // independent objects, so running a stage for several samples before the next stage changes
@@ -133,8 +126,8 @@ void RunFrames(Velmo& v, iplug::sample** inputs, iplug::sample** outputs, int nF
     // Equaliser at twice the rate (the real sub-sample, then the stuffed zero), decimation.
     for (int i = 0; i < count; ++i)
     {
-      a[i] = Equalise(low, highBoost, highAtten, gain, s[i]);
-      b[i] = Equalise(low, highBoost, highAtten, gain, zero);
+      a[i] = gain.Step(highAtten.Step(highBoost.Step(low.Step(s[i]))));
+      b[i] = gain.Step(highAtten.Step(highBoost.Step(low.StepZero())));
     }
     v.mDecimators.Process(a, b, s, count);
 
@@ -158,10 +151,10 @@ void RunFrames(Velmo& v, iplug::sample** inputs, iplug::sample** outputs, int nF
   }
 
   v.mDenormalOffset = offset;
-  v.mLowFilters = low;
-  v.mHighBoostFilters = highBoost;
-  v.mHighAttenFilters = highAtten;
-  v.mGainFilters = gain;
+  v.mLowFilters.EndRun(low);
+  v.mHighBoostFilters.EndRun(highBoost);
+  v.mHighAttenFilters.EndRun(highAtten);
+  v.mGainFilters.EndRun(gain);
 }
 
 } // namespace

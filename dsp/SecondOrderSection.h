@@ -39,6 +39,57 @@ template <class V> struct BasicSecondOrderSection
     return y;
   }
 
+  // A stretch of steps on a copy of the state, for the block processing: the input history is held
+  // unscaled and the gain folded into the coefficients, which saves the multiply that forms the
+  // stored scaled input, and the compiler can keep the whole copy in registers. Algebraically the
+  // same steps as Process; EndRun stores the state as Process leaves it (after two steps or more).
+  struct Run
+  {
+    V g0, g1, g2, f1, f2;
+    V x1, x2, y1, y2;
+
+    V Step(V x)
+    {
+      V acc = g1 * x1 + g2 * x2;
+      acc = acc - f2 * y2;
+      acc = acc + g0 * x;
+      const V y = acc - f1 * y1;
+      x2 = x1;
+      x1 = x;
+      y2 = y1;
+      y1 = y;
+      return y;
+    }
+
+    // Step(0.0) without the products of the zero.
+    V StepZero()
+    {
+      V acc = g1 * x1 + g2 * x2;
+      acc = acc - f2 * y2;
+      const V y = acc - f1 * y1;
+      x2 = x1;
+      x1 = V{};
+      y2 = y1;
+      y1 = y;
+      return y;
+    }
+  };
+
+  Run BeginRun() const
+  {
+    return {mNormB0Gain, mNormB1 * kInputGain, mNormB2 * kInputGain, mNormA1,
+            mNormA2,     mX1 / kInputGain,     mX2 / kInputGain,     mY1,
+            mY2};
+  }
+
+  void EndRun(const Run& run)
+  {
+    mX1 = kInputGain * run.x1;
+    mX2 = kInputGain * run.x2;
+    mY1 = run.y1;
+    mY2 = run.y2;
+  }
+
   // A NaN or infinity that reached the history would circulate in the recursion for ever; clearing
   // the lanes whose history is no longer finite lets the output recover once the input is finite.
   void ClearIfNotFinite()
