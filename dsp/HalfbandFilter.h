@@ -141,6 +141,8 @@ private:
   // Values of one parity that the longest window reaches (65 at even places, 64 at odd ones).
   static constexpr int kKeep = kCentre / 2 + kSideTapCount + 1;
   static constexpr int kCapacity = kKeep + kMaxBlock;
+  // Pairs after which every odd place of a first call holds the same stored zero.
+  static constexpr int kSettledRun = 2 * kSideTapCount;
 
   // The side taps in summation order: outermost (k = 1) first.
   struct SumOrder
@@ -167,43 +169,32 @@ private:
     const V oA = -mDenormalOffset;
     const V oB = mDenormalOffset;
     const V storedZero = Broadcast<V>(0.0) + oB;
-    bool needSums = false;
     for (int i = 0; i < count; ++i)
     {
-      const V pushed = x[i] + oA;
-      Set(a, a0 + i, pushed);
-      if (mZeroRun >= 2 * kSideTapCount)
-      {
-        first[i] = (mZeroSum + Get(a, a0 + i - kCentre / 2) * kCentreTap) - oA;
-        mNeedSum[i] = false;
-      }
-      else
-      {
-        mNeedSum[i] = true;
-        needSums = true;
-      }
+      Set(a, a0 + i, x[i] + oA);
       Set(b, b0 + i, storedZero);
-      TrackStoredZero(storedZero);
     }
     mSize[a] += count;
     mSize[b] += count;
 
-    // First calls without the shortcut: odd places from the other run, up to the frame before.
-    for (int i = 0; needSums && i < count;)
+    // The first call of frame i sees the stored zeros of the frames before it at its odd places.
+    // Once 64 pairs in a row have stored the same zero, the side-tap sum over them is known.
+    int run = mZeroRun;
+    if (count > 0 && (run == 0 || !SameLanes(storedZero, mZeroValue)))
     {
-      if (!mNeedSum[i])
-      {
-        ++i;
-        continue;
-      }
-      int j = i;
-      while (j < count && mNeedSum[j])
-        ++j;
-      SumAt(b0 + i - 1, a0 + i - kCentre / 2, first + i, j - i, b, a);
-      for (int k = i; k < j; ++k)
-        first[k] = first[k] - oA;
-      i = j;
+      run = 0;
+      mZeroValue = storedZero;
+      mZeroSum = StoredZeroSum(storedZero);
     }
+    const int settledFrom = kSettledRun - run < count ? kSettledRun - run : count;
+    mZeroRun = run + count < kSettledRun ? run + count : kSettledRun;
+
+    // First calls before that: odd places from the other run, up to the frame before.
+    if (settledFrom > 0) SumAt(b0 - 1, a0 - kCentre / 2, first, settledFrom, b, a);
+    for (int i = 0; i < settledFrom; ++i)
+      first[i] = first[i] - oA;
+    for (int i = settledFrom; i < count; ++i)
+      first[i] = (mZeroSum + Get(a, a0 + i - kCentre / 2) * kCentreTap) - oA;
     // Second calls: the odd places hold the first calls' values.
     SumAt(a0, b0 - kCentre / 2, second, count, a, b);
     for (int i = 0; i < count; ++i)
@@ -293,24 +284,22 @@ private:
     SumAt(side, centre, out, count, newest ^ 1, newest);
   }
 
-  void TrackStoredZero(V storedZero)
+  static bool SameLanes(V a, V b)
   {
     bool same = true;
     for (int lane = 0; lane < kLanes; ++lane)
-      same = same && GetLane(storedZero, lane) == GetLane(mZeroValue, lane);
-    if (same && mZeroRun > 0)
-    {
-      if (mZeroRun < 2 * kSideTapCount) ++mZeroRun;
-      return;
-    }
-    // A new stored zero: form the side-tap sum the first call would form over a history whose odd
-    // places all hold it, with the same operations in the same order.
-    mZeroValue = storedZero;
-    mZeroRun = 1;
+      same = same && GetLane(a, lane) == GetLane(b, lane);
+    return same;
+  }
+
+  // The side-tap sum a first call forms over a history whose odd places all hold this stored
+  // zero, with the same operations in the same order.
+  static V StoredZeroSum(V storedZero)
+  {
     V s = Broadcast<V>(0.0);
     for (int q = 0; q < kSideTapCount; ++q)
       s = s + (storedZero + storedZero) * kSumOrder.taps[q];
-    mZeroSum = s;
+    return s;
   }
 
   // Two runs of stored values, oldest first; mSize[run] entries are valid. mNext is the run the
@@ -323,7 +312,6 @@ private:
   int mZeroRun;
   V mZeroValue{};
   V mZeroSum{};
-  bool mNeedSum[kMaxBlock];
 };
 
 using HalfbandFilter = BasicHalfbandFilter<double>;
