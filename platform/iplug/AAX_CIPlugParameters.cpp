@@ -70,7 +70,8 @@ AAX_Result AAX_CIPlugParameters::GetParameterName(AAX_CParamID id, const char** 
   return AAX_SUCCESS;
 }
 
-AAX_Result AAX_CIPlugParameters::GetParameterIsAutomatable(AAX_CParamID id, bool* automatable) const
+AAX_Result AAX_CIPlugParameters::GetParameterIsAutomatable(AAX_CParamID id,
+                                                           bool* automatable) const
 {
   if (!automatable)
     return AAX_ERROR_NULL_OBJECT;
@@ -81,7 +82,8 @@ AAX_Result AAX_CIPlugParameters::GetParameterIsAutomatable(AAX_CParamID id, bool
   return AAX_SUCCESS;
 }
 
-AAX_Result AAX_CIPlugParameters::GetParameterNumberOfSteps(AAX_CParamID id, std::int32_t* steps) const
+AAX_Result AAX_CIPlugParameters::GetParameterNumberOfSteps(AAX_CParamID id,
+                                                           std::int32_t* steps) const
 {
   if (!steps)
     return AAX_ERROR_NULL_OBJECT;
@@ -91,7 +93,8 @@ AAX_Result AAX_CIPlugParameters::GetParameterNumberOfSteps(AAX_CParamID id, std:
   if (!p->mParam)
     *steps = kSwitchSteps;
   else if (p->mParam->GetStepped())
-    *steps = static_cast<std::int32_t>(std::lround(p->mParam->GetRange() / p->mParam->GetStep())) + 1;
+    *steps =
+        static_cast<std::int32_t>(std::lround(p->mParam->GetRange() / p->mParam->GetStep())) + 1;
   else
     *steps = 0;
   return AAX_SUCCESS;

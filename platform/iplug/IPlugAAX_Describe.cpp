@@ -68,7 +68,8 @@ void AddNodes(AAX_IComponentDescriptor& component, const SetupInfo& s)
   {
     ThrowIfError(
         component.AddMIDINode(AAX_eMIDINodeType_LocalInput, s.mInputMIDINode, s.mInputMIDIMask));
-    const int additional = std::clamp<int>(s.mNumAdditionalInputMIDINodes, 0, kMaxAdditionalMIDINodes);
+    const int additional =
+        std::clamp<int>(s.mNumAdditionalInputMIDINodes, 0, kMaxAdditionalMIDINodes);
     for (int i = 0; i < additional; ++i)
       ThrowIfError(component.AddMIDINode(AAX_eMIDINodeType_LocalInput, s.mInputMIDINode,
                                          s.mInputMIDIMask));
@@ -86,7 +87,10 @@ void AddNodes(AAX_IComponentDescriptor& component, const SetupInfo& s)
 }
 } // namespace
 
-SetupInfo::SetupInfo() { std::fill(std::begin(mAuxOutputFormats), std::end(mAuxOutputFormats), AAX_eStemFormat_Mono); }
+SetupInfo::SetupInfo()
+{
+  std::fill(std::begin(mAuxOutputFormats), std::end(mAuxOutputFormats), AAX_eStemFormat_Mono);
+}
 
 AAX_EStemFormat GetBusStemFormat(const IOConfig& config, ERoute direction, int busIdx)
 {

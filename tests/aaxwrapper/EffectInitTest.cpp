@@ -99,7 +99,8 @@ TEST(HostRoad, AHostValueReachesTheParameterAndItsMembers)
   EXPECT_EQ(plug.SetParameterNormalizedValue("6", 0.75), AAX_SUCCESS);
   EXPECT_EQ(plug.GetParam(kAtten)->Value(), 6.0);
   EXPECT_EQ(plug.mOutputGain.load(), std::pow(10.0, 6.0 / 20.0));
-  EXPECT_EQ(plug.notified, (std::vector<std::pair<int, iplug::EParamSource>>{{kAtten, iplug::kHost}}));
+  EXPECT_EQ(plug.notified,
+            (std::vector<std::pair<int, iplug::EParamSource>>{{kAtten, iplug::kHost}}));
   double value = 0.0;
   EXPECT_EQ(plug.GetParameterNormalizedValue("6", &value), AAX_SUCCESS);
   EXPECT_EQ(value, 0.75);

@@ -67,7 +67,8 @@ public:
   AAX_Result AddProperty(AAX_EProperty property, AAX_CPropertyValue value) override
   {
     properties.emplace_back(property, value);
-    return mLog.Record(mName, "AddProperty", std::to_string(property) + "=" + std::to_string(value));
+    return mLog.Record(mName, "AddProperty",
+                       std::to_string(property) + "=" + std::to_string(value));
   }
   AAX_Result GetNumberOfProperties(std::int32_t* count) const override
   {

@@ -41,7 +41,8 @@ public:
   AAX_Result SetSignalLatency(std::int32_t) override { return AAX_SUCCESS; }
   AAX_Result PostSetValueRequest(AAX_CParamID, double normalizedValue) override
   {
-    Check(normalizedValue >= 0.0 && normalizedValue <= 1.0, "a value told to the host is not normalised");
+    Check(normalizedValue >= 0.0 && normalizedValue <= 1.0,
+          "a value told to the host is not normalised");
     return AAX_SUCCESS;
   }
 };
