@@ -19,7 +19,11 @@ struct CommandRun
 
 CommandRun RunEditorCommand(const std::string& arguments)
 {
-  const std::string command = std::string(VELMO_HOST) + " editor " + arguments + " 2>&1";
+  // In sanitized builds the leak check is left to the in-process editor tests: velmo-host
+  // unloads the module, and with it Mesa, whose process-lifetime allocations can then no longer
+  // be told apart from ours.
+  const std::string command =
+    "ASAN_OPTIONS=detect_leaks=0 " + std::string(VELMO_HOST) + " editor " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   CommandRun run{-1, {}};
   char buf[512];
