@@ -32,14 +32,14 @@ struct ControlRow
 
 // Attach order is draw order; the pointer is tested from the last one down.
 constexpr ControlRow kControls[] = {
-  {kGain, EKind::Knob, "GAIN.png", 11, 374.f, 79.f, true},
-  {kHighBoost, EKind::Knob, "HLO.png", 51, 43.f, 34.f, true},
-  {kHighAtten, EKind::Knob, "HLO.png", 51, 220.f, 34.f, true},
-  {kLowBoost, EKind::Knob, "HLO.png", 51, 43.f, 175.f, true},
-  {kLowAtten, EKind::Knob, "HLO.png", 51, 220.f, 175.f, true},
-  {kAtten, EKind::Knob, "HLO.png", 51, 529.f, 175.f, true},
-  {kOversampling, EKind::Switch, "OVER.png", 2, 651.f, 208.f, true},
-  {kBypass, EKind::Switch, "BYPASS.png", 2, 684.f, 37.f, false},
+    {kGain, EKind::Knob, "GAIN.png", 11, 374.f, 79.f, true},
+    {kHighBoost, EKind::Knob, "HLO.png", 51, 43.f, 34.f, true},
+    {kHighAtten, EKind::Knob, "HLO.png", 51, 220.f, 34.f, true},
+    {kLowBoost, EKind::Knob, "HLO.png", 51, 43.f, 175.f, true},
+    {kLowAtten, EKind::Knob, "HLO.png", 51, 220.f, 175.f, true},
+    {kAtten, EKind::Knob, "HLO.png", 51, 529.f, 175.f, true},
+    {kOversampling, EKind::Switch, "OVER.png", 2, 651.f, 208.f, true},
+    {kBypass, EKind::Switch, "BYPASS.png", 2, 684.f, 37.f, false},
 };
 } // namespace
 
@@ -57,15 +57,14 @@ void LayoutEditor(IGraphics* graphics)
   {
     const IBitmap bitmap = graphics->LoadBitmap(row.bitmap, row.frames, false, 0);
     // Without its artwork a control has no frame to lay out.
-    if (!bitmap.IsValid())
-      continue;
+    if (!bitmap.IsValid()) continue;
     IControl* control = nullptr;
     if (row.kind == EKind::Knob)
-      control = new IBKnobControl(row.x, row.y, bitmap, row.paramIdx, EDirection::Vertical, kKnobGearing);
+      control =
+          new IBKnobControl(row.x, row.y, bitmap, row.paramIdx, EDirection::Vertical, kKnobGearing);
     else
       control = new IBSwitchControl(row.x, row.y, bitmap, row.paramIdx);
     graphics->AttachControl(control, kNoTag, "");
-    if (row.showsBubble)
-      control->SetActionFunction(ShowCompactBubbleAbove);
+    if (row.showsBubble) control->SetActionFunction(ShowCompactBubbleAbove);
   }
 }

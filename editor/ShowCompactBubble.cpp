@@ -16,8 +16,7 @@ const IRECT kMinimumContentBounds(0.f, 0.f, 50.f, 20.f);
 void ShowCompactBubble(IControl* caller, bool above)
 {
   const iplug::IParam* param = caller ? caller->GetParam() : nullptr;
-  if (!param)
-    return;
+  if (!param) return;
   const IRECT bounds = caller->GetRECT();
   std::string text;
   param->GetDisplayWithLabel(text, true);
@@ -30,6 +29,12 @@ void ShowCompactBubble(IControl* caller, bool above)
 }
 } // namespace
 
-void ShowCompactBubbleAbove(IControl* caller) { ShowCompactBubble(caller, true); }
+void ShowCompactBubbleAbove(IControl* caller)
+{
+  ShowCompactBubble(caller, true);
+}
 
-void ShowCompactBubbleRight(IControl* caller) { ShowCompactBubble(caller, false); }
+void ShowCompactBubbleRight(IControl* caller)
+{
+  ShowCompactBubble(caller, false);
+}

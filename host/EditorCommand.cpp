@@ -67,40 +67,38 @@ struct EditorOptions
 
 std::optional<double> ParseNumber(std::string_view text)
 {
-  if (!text.empty() && text.front() == '+')
-    text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value))
     return std::nullopt;
   return value;
 }
 
 std::optional<long long> ParseWhole(std::string_view text)
 {
-  if (!text.empty() && text.front() == '+')
-    text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   long long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size())
-    return std::nullopt;
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
 // "1,2,3" into its numbers; exactly count of them.
-std::vector<double> ParseList(std::string_view text, std::size_t count, const char* option, const char* form)
+std::vector<double> ParseList(std::string_view text, std::size_t count, const char* option,
+                              const char* form)
 {
   std::vector<double> numbers;
   std::size_t start = 0;
   for (;;)
   {
     const std::size_t comma = text.find(',', start);
-    const auto number = ParseNumber(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
-    if (!number)
-      break;
+    const auto number =
+        ParseNumber(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (!number) break;
     numbers.push_back(*number);
-    if (comma == std::string_view::npos)
-      break;
+    if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
   // Pointer positions must fit the window system's 16-bit coordinates at any scale.
@@ -110,7 +108,8 @@ std::vector<double> ParseList(std::string_view text, std::size_t count, const ch
     inRange = inRange && std::fabs(n) <= kLimit;
   if (numbers.size() != count || !inRange ||
       std::count(text.begin(), text.end(), ',') != static_cast<std::ptrdiff_t>(count - 1))
-    ThrowBadInput(std::string(option) + " wants " + form + " (numbers within +-8000), not '" + std::string(text) + "'");
+    ThrowBadInput(std::string(option) + " wants " + form + " (numbers within +-8000), not '" +
+                  std::string(text) + "'");
   return numbers;
 }
 
@@ -123,7 +122,8 @@ Setting ParseSetting(std::string_view text)
   const std::string_view valueText = text.substr(equals + 1);
   const auto value = ParseNumber(valueText);
   if (!value)
-    ThrowBadInput("the value for \"" + name + "\" is not a number: '" + std::string(valueText) + "'");
+    ThrowBadInput("the value for \"" + name + "\" is not a number: '" + std::string(valueText) +
+                  "'");
   return {name, *value};
 }
 
@@ -134,9 +134,9 @@ EditorOptions ParseOptions(int argc, char** argv)
   for (int n = 1; n < argc; ++n)
   {
     const std::string_view arg = argv[n];
-    const auto value = [&]() -> std::string_view {
-      if (n + 1 >= argc)
-        ThrowBadInput(std::string(arg) + " needs a value");
+    const auto value = [&]() -> std::string_view
+    {
+      if (n + 1 >= argc) ThrowBadInput(std::string(arg) + " needs a value");
       return argv[++n];
     };
     if (arg == "--out")
@@ -170,7 +170,8 @@ EditorOptions ParseOptions(int argc, char** argv)
       const std::string_view text = value();
       const auto v = ParseList(text, 3, "--wheel", "X,Y,NOTCHES");
       if (v[2] != std::trunc(v[2]) || std::fabs(v[2]) > 100.0)
-        ThrowBadInput("--wheel wants a whole number of notches from -100 to 100, not '" + std::string(text) + "'");
+        ThrowBadInput("--wheel wants a whole number of notches from -100 to 100, not '" +
+                      std::string(text) + "'");
       Gesture wheel{Gesture::Kind::Wheel, v[0], v[1]};
       wheel.notches = static_cast<int>(v[2]);
       options.gestures.push_back(wheel);
@@ -178,13 +179,12 @@ EditorOptions ParseOptions(int argc, char** argv)
     else
       ThrowBadInput("unknown option '" + std::string(arg) + "'");
   }
-  if (!haveOut)
-    ThrowBadInput("--out FILE.png is required");
+  if (!haveOut) ThrowBadInput("--out FILE.png is required");
   return options;
 }
 
-std::vector<std::pair<const HostParameter*, double>> ResolveSettings(const PluginInstance& instance,
-                                                                     const std::vector<Setting>& settings)
+std::vector<std::pair<const HostParameter*, double>>
+ResolveSettings(const PluginInstance& instance, const std::vector<Setting>& settings)
 {
   std::vector<std::pair<const HostParameter*, double>> resolved;
   for (const Setting& setting : settings)
@@ -195,7 +195,8 @@ std::vector<std::pair<const HostParameter*, double>> ResolveSettings(const Plugi
       std::string known;
       for (const HostParameter& p : instance.Parameters())
         known += (known.empty() ? "\"" : ", \"") + p.name + "\"";
-      ThrowBadInput("unknown parameter \"" + setting.name + "\" (the parameters are " + known + ")");
+      ThrowBadInput("unknown parameter \"" + setting.name + "\" (the parameters are " + known +
+                    ")");
     }
     resolved.emplace_back(parameter, setting.value);
   }
@@ -210,24 +211,23 @@ public:
   EditorSession(const PluginModule& module, PluginInstance& instance, int dpi)
   {
     IACFUnknown* object = module.CreateObject(AAX_eProcPtrID_Create_EffectGUI);
-    if (!object)
-      ThrowModuleError("the module made no editor object");
-    const AAX_Result found = object->QueryInterface(AAX_IID_EffectGUI, reinterpret_cast<void**>(&mGUI));
+    if (!object) ThrowModuleError("the module made no editor object");
+    const AAX_Result found =
+        object->QueryInterface(AAX_IID_EffectGUI, reinterpret_cast<void**>(&mGUI));
     object->Release();
     CheckResult(found, "asking the editor object for its editor interface");
     CheckResult(mGUI->Initialize(&instance.Object()), "initialising the editor");
     mInitialised = true;
     CheckResult(mGUI->GetViewSize(&mLogicalWidth, &mLogicalHeight), "asking the editor's size");
-    if (mLogicalWidth <= 0 || mLogicalHeight <= 0)
-      ThrowModuleError("the editor reports no size");
+    if (mLogicalWidth <= 0 || mLogicalHeight <= 0) ThrowModuleError("the editor reports no size");
 
-    mParent = CreateWindowExA(0, "STATIC", "velmo-host", WS_OVERLAPPEDWINDOW, 0, 0, mLogicalWidth * 4,
-                              mLogicalHeight * 4, nullptr, nullptr, nullptr, nullptr);
+    mParent =
+        CreateWindowExA(0, "STATIC", "velmo-host", WS_OVERLAPPEDWINDOW, 0, 0, mLogicalWidth * 4,
+                        mLogicalHeight * 4, nullptr, nullptr, nullptr, nullptr);
     win32::SetWindowDpi(mParent, static_cast<UINT>(dpi));
     CheckResult(mGUI->SetViewContainer(mParent), "opening the editor");
     mEditor = win32::FirstChildWindow(mParent);
-    if (!mEditor)
-      ThrowModuleError("the editor opened no window");
+    if (!mEditor) ThrowModuleError("the editor opened no window");
   }
 
   ~EditorSession()
@@ -241,8 +241,7 @@ public:
       }
       mGUI->Release();
     }
-    if (mParent)
-      DestroyWindow(mParent);
+    if (mParent) DestroyWindow(mParent);
   }
 
   EditorSession(const EditorSession&) = delete;
@@ -272,7 +271,8 @@ public:
       Send(WM_MOUSEMOVE, 0, g.x, g.y);
       POINT p = ToWindow(g.x, g.y);
       ClientToScreen(mEditor, &p);
-      SendMessageA(mEditor, WM_MOUSEWHEEL, MAKEWPARAM(0, g.notches * WHEEL_DELTA), MAKELPARAM(p.x, p.y));
+      SendMessageA(mEditor, WM_MOUSEWHEEL, MAKEWPARAM(0, g.notches * WHEEL_DELTA),
+                   MAKELPARAM(p.x, p.y));
       break;
     }
     }
@@ -284,7 +284,8 @@ public:
     const BYTE* pixels = nullptr;
     if (!win32::GetWindowSurface(mEditor, &pixels, &width, &height) || width <= 0 || height <= 0)
       ThrowModuleError("the editor's window shows nothing");
-    return std::vector<unsigned char>(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    return std::vector<unsigned char>(pixels,
+                                      pixels + static_cast<std::size_t>(width) * height * 4);
   }
 
 private:
@@ -294,7 +295,8 @@ private:
     RECT client{};
     GetClientRect(mEditor, &client);
     const double scale = static_cast<double>(client.right) / mLogicalWidth;
-    return POINT{static_cast<LONG>(std::lround(x * scale)), static_cast<LONG>(std::lround(y * scale))};
+    return POINT{static_cast<LONG>(std::lround(x * scale)),
+                 static_cast<LONG>(std::lround(y * scale))};
   }
 
   void Send(UINT message, WPARAM keys, double x, double y)
@@ -351,5 +353,6 @@ int RunEditor(int argc, char** argv)
 
 int RunEditorCommand(int argc, char** argv)
 {
-  return velmo::host::RunReportingErrors("editor", [&] { return velmo::host::RunEditor(argc, argv); });
+  return velmo::host::RunReportingErrors("editor",
+                                         [&] { return velmo::host::RunEditor(argc, argv); });
 }

@@ -7,14 +7,16 @@ namespace iplug::igraphics
 // Only virtual and inline members of IGraphics are used here, so the framework core builds and
 // links without the graphics layer.
 
-IGEditorDelegate::~IGEditorDelegate() { CloseWindow(); }
+IGEditorDelegate::~IGEditorDelegate()
+{
+  CloseWindow();
+}
 
 void* IGEditorDelegate::OpenWindow(void* parent)
 {
   if (!mGraphics)
   {
-    if (!mMakeGraphicsFunc)
-      return nullptr;
+    if (!mMakeGraphicsFunc) return nullptr;
     mGraphics = mMakeGraphicsFunc();
     if (mEditorWidth != 0 && mEditorHeight != 0 && mEditorScale != 0.f)
       mGraphics->Resize(mEditorWidth, mEditorHeight, mEditorScale);
@@ -24,8 +26,7 @@ void* IGEditorDelegate::OpenWindow(void* parent)
 
 void IGEditorDelegate::CloseWindow()
 {
-  if (!mGraphics)
-    return;
+  if (!mGraphics) return;
   mEditorWidth = mGraphics->Width();
   mEditorHeight = mGraphics->Height();
   mEditorScale = mGraphics->GetDrawScale();
@@ -37,8 +38,7 @@ void IGEditorDelegate::CloseWindow()
 
 void IGEditorDelegate::LayoutUI(IGraphics* graphics)
 {
-  if (mLayoutFunc)
-    mLayoutFunc(graphics);
+  if (mLayoutFunc) mLayoutFunc(graphics);
 }
 
 void IGEditorDelegate::OnUIOpen()
@@ -54,12 +54,10 @@ void IGEditorDelegate::OnUIOpen()
 
 void IGEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)
 {
-  if (!mGraphics || paramIdx < 0 || paramIdx >= NParams())
-    return;
+  if (!mGraphics || paramIdx < 0 || paramIdx >= NParams()) return;
   const double normalizedValue = normalized ? value : GetParam(paramIdx)->ToNormalized(value);
-  mGraphics->ForControlWithParam(paramIdx, [normalizedValue](IControl* control) {
-    control->SetValueFromDelegate(normalizedValue);
-  });
+  mGraphics->ForControlWithParam(paramIdx, [normalizedValue](IControl* control)
+                                 { control->SetValueFromDelegate(normalizedValue); });
 }
 
 void IGEditorDelegate::QueueParamValueForEditor(int paramIdx, double normalizedValue)
@@ -100,8 +98,7 @@ int IGEditorDelegate::UnserializeEditorState(const IByteChunk& chunk, int startP
   // A field whose bytes are missing reads as 0 (the Get calls leave it untouched).
   if (mGraphics)
   {
-    if (width != 0 && height != 0 && scale != 0.f)
-      mGraphics->Resize(width, height, scale);
+    if (width != 0 && height != 0 && scale != 0.f) mGraphics->Resize(width, height, scale);
   }
   else
   {

@@ -9,7 +9,8 @@ namespace iplug
 // producers and consumers, no allocation after construction. Push fails when it is full.
 template <class T, size_t Capacity> class IPlugQueue
 {
-  static_assert(Capacity >= 2 && (Capacity & (Capacity - 1)) == 0, "capacity must be a power of two");
+  static_assert(Capacity >= 2 && (Capacity & (Capacity - 1)) == 0,
+                "capacity must be a power of two");
 
 public:
   IPlugQueue()

@@ -17,11 +17,20 @@ TEST_F(EditorTest, BubbleShowsEveryParametersValueWithItsLabel)
     double value;
     const char* text;
   } cases[] = {
-    {kGain, 0, "20dB"},        {kGain, 4, "40dB"},         {kGain, 10, "70dB"},
-    {kHighBoost, 7.3, "7.3"},  {kHighBoost, 0, "0.0"},     {kHighAtten, 10, "10.0"},
-    {kLowBoost, 2.5, "2.5"},   {kLowAtten, 0.1, "0.1"},    {kAtten, -3.5, "-3.5 dB"},
-    {kAtten, 0.0, "0.0 dB"},   {kAtten, -0.0, "0.0 dB"},   {kAtten, 12, "12.0 dB"},
-    {kOversampling, 0, "Oversampling Off"}, {kOversampling, 1, "Oversampling On"},
+      {kGain, 0, "20dB"},
+      {kGain, 4, "40dB"},
+      {kGain, 10, "70dB"},
+      {kHighBoost, 7.3, "7.3"},
+      {kHighBoost, 0, "0.0"},
+      {kHighAtten, 10, "10.0"},
+      {kLowBoost, 2.5, "2.5"},
+      {kLowAtten, 0.1, "0.1"},
+      {kAtten, -3.5, "-3.5 dB"},
+      {kAtten, 0.0, "0.0 dB"},
+      {kAtten, -0.0, "0.0 dB"},
+      {kAtten, 12, "12.0 dB"},
+      {kOversampling, 0, "Oversampling Off"},
+      {kOversampling, 1, "Oversampling On"},
   };
   IGraphicsWin* ui = Open();
   const IBubbleControl* bubble = ui->GetBubbleControl(0);
@@ -29,7 +38,8 @@ TEST_F(EditorTest, BubbleShowsEveryParametersValueWithItsLabel)
   {
     mPlugin.GetParam(c.paramIdx)->Set(c.value);
     ShowCompactBubbleAbove(ControlFor(c.paramIdx));
-    EXPECT_EQ(bubble->GetText(), c.text) << mPlugin.GetParam(c.paramIdx)->GetName() << " at " << c.value;
+    EXPECT_EQ(bubble->GetText(), c.text)
+        << mPlugin.GetParam(c.paramIdx)->GetName() << " at " << c.value;
   }
 }
 

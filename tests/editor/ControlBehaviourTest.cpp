@@ -26,12 +26,12 @@ TEST_F(EditorTest, KnobDragSweepsTheRangeOverFourTimesItsHeight)
     WPARAM keys;
     double expectedValue;
   } cases[] = {
-    {"full sweep up", kHighBoost, -356.f, 0, 10.0},
-    {"half sweep", kLowAtten, -178.f, 0, 5.0},
-    {"Ctrl: a tenth", kHighBoost, -356.f, MK_CONTROL, 1.0},
-    {"Shift: a tenth", kHighAtten, -356.f, MK_SHIFT, 1.0},
-    {"beyond the range", kLowBoost, -500.f, 0, 10.0},
-    {"Atten from its minimum", kAtten, -356.f, 0, 12.0},
+      {"full sweep up", kHighBoost, -356.f, 0, 10.0},
+      {"half sweep", kLowAtten, -178.f, 0, 5.0},
+      {"Ctrl: a tenth", kHighBoost, -356.f, MK_CONTROL, 1.0},
+      {"Shift: a tenth", kHighAtten, -356.f, MK_SHIFT, 1.0},
+      {"beyond the range", kLowBoost, -500.f, 0, 10.0},
+      {"Atten from its minimum", kAtten, -356.f, 0, 12.0},
   };
   Open();
   for (const auto& c : cases)
@@ -43,7 +43,8 @@ TEST_F(EditorTest, KnobDragSweepsTheRangeOverFourTimesItsHeight)
     const auto [x, y] = CentreOf(c.paramIdx);
     Drag(x, y, 0.f, c.dy, c.keys);
     EXPECT_NEAR(mPlugin.GetParam(c.paramIdx)->Value(), c.expectedValue, 1e-9);
-    EXPECT_NEAR(ControlFor(c.paramIdx)->GetValue(), mPlugin.GetParam(c.paramIdx)->GetNormalized(), 1e-12);
+    EXPECT_NEAR(ControlFor(c.paramIdx)->GetValue(), mPlugin.GetParam(c.paramIdx)->GetNormalized(),
+                1e-12);
     ASSERT_FALSE(mPlugin.mNotified.empty());
     EXPECT_EQ(mPlugin.mNotified.back(), std::make_pair(c.paramIdx, iplug::kUI));
   }
@@ -80,11 +81,10 @@ TEST_F(EditorTest, GainKnobMovesInWholeStepsAndShowsTheFrameAfterItsStep)
     std::vector<float> moves; // successive pointer offsets of one drag
     double expectedStep;
   } drags[] = {
-    {{-26.f}, 0},         // 26 / 528 of the range: below half a step
-    {{-27.f}, 1},         // just past half a step
-    {{-13.f, -14.f}, 1},  // small movements add up before snapping
-    {{-264.f}, 5},
-    {{-528.f}, 10},
+      {{-26.f}, 0},        // 26 / 528 of the range: below half a step
+      {{-27.f}, 1},        // just past half a step
+      {{-13.f, -14.f}, 1}, // small movements add up before snapping
+      {{-264.f}, 5},       {{-528.f}, 10},
   };
   Open();
   const auto [x, y] = CentreOf(kGain);
@@ -121,13 +121,13 @@ TEST_F(EditorTest, WheelNotchesMoveAHundredthOrOneStep)
     WPARAM keys;
     double expected;
   } cases[] = {
-    {"three notches", kHighBoost, 0.0, 3, 0, 0.3},
-    {"fine", kHighBoost, 0.0, 3, MK_CONTROL, 0.03},
-    {"fine with Shift", kLowBoost, 5.0, -2, MK_SHIFT, 4.98},
-    {"down", kAtten, 0.0, -5, 0, -1.2},
-    {"Gain: one step each", kGain, 3.0, 2, 0, 5.0},
-    {"Gain down, fine makes no difference", kGain, 3.0, -1, MK_CONTROL, 2.0},
-    {"Gain stops at its end", kGain, 9.0, 4, 0, 10.0},
+      {"three notches", kHighBoost, 0.0, 3, 0, 0.3},
+      {"fine", kHighBoost, 0.0, 3, MK_CONTROL, 0.03},
+      {"fine with Shift", kLowBoost, 5.0, -2, MK_SHIFT, 4.98},
+      {"down", kAtten, 0.0, -5, 0, -1.2},
+      {"Gain: one step each", kGain, 3.0, 2, 0, 5.0},
+      {"Gain down, fine makes no difference", kGain, 3.0, -1, MK_CONTROL, 2.0},
+      {"Gain stops at its end", kGain, 9.0, 4, 0, 10.0},
   };
   Open();
   for (const auto& c : cases)

@@ -12,8 +12,8 @@ TEST(GetWindowDpiScale, IsTheWindowsDpiOverNinetySix)
     UINT dpi;
     float scale;
   } cases[] = {{96, 1.f}, {120, 1.25f}, {144, 1.5f}, {192, 2.f}, {288, 3.f}, {72, 0.75f}};
-  HWND window = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
   for (const auto& c : cases)
   {
     win32::SetWindowDpi(window, c.dpi);

@@ -23,7 +23,7 @@ CommandRun RunEditorCommand(const std::string& arguments)
   // unloads the module, and with it Mesa, whose process-lifetime allocations can then no longer
   // be told apart from ours.
   const std::string command =
-    "ASAN_OPTIONS=detect_leaks=0 " + std::string(VELMO_HOST) + " editor " + arguments + " 2>&1";
+      "ASAN_OPTIONS=detect_leaks=0 " + std::string(VELMO_HOST) + " editor " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   CommandRun run{-1, {}};
   char buf[512];
@@ -37,8 +37,7 @@ CommandRun RunEditorCommand(const std::string& arguments)
 bool Exists(const std::string& path)
 {
   FILE* f = std::fopen(path.c_str(), "rb");
-  if (f)
-    std::fclose(f);
+  if (f) std::fclose(f);
   return f != nullptr;
 }
 } // namespace
@@ -50,9 +49,9 @@ TEST(EditorCommand, WritesTheWindowAtItsPixelSize)
     const char* arguments;
     int width, height;
   } cases[] = {
-    {"", 793, 295},
-    {"--dpi 192 --set Gain=4 --drag 87,78,0,-100 --click 715,216 --wheel 575,219,-3", 1586, 590},
-    {"--dpi 144", 1189, 442},
+      {"", 793, 295},
+      {"--dpi 192 --set Gain=4 --drag 87,78,0,-100 --click 715,216 --wheel 575,219,-3", 1586, 590},
+      {"--dpi 144", 1189, 442},
   };
   for (const auto& c : cases)
   {
@@ -100,16 +99,16 @@ TEST(EditorCommand, GesturesChangeWhatTheScreenshotShows)
 TEST(EditorCommand, BadArgumentsGiveOneErrorLineAndNoFile)
 {
   const char* const cases[] = {
-    "",                                   // no --out
-    "--out {} --dpi 0",                   // dpi out of range
-    "--out {} --dpi 1.5",                 // not whole
-    "--out {} --set Nothing=1",           // unknown parameter
-    "--out {} --set Gain=loud",           // not a number
-    "--out {} --drag 1,2,3",              // too few numbers
-    "--out {} --click 1,2,3",             // too many
-    "--out {} --wheel 10,10,0.5",         // notches must be whole
-    "--out {} --frobnicate",              // unknown option
-    "--out {} --click",                   // missing value
+      "",                           // no --out
+      "--out {} --dpi 0",           // dpi out of range
+      "--out {} --dpi 1.5",         // not whole
+      "--out {} --set Nothing=1",   // unknown parameter
+      "--out {} --set Gain=loud",   // not a number
+      "--out {} --drag 1,2,3",      // too few numbers
+      "--out {} --click 1,2,3",     // too many
+      "--out {} --wheel 10,10,0.5", // notches must be whole
+      "--out {} --frobnicate",      // unknown option
+      "--out {} --click",           // missing value
   };
   for (const char* c : cases)
   {

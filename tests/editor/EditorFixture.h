@@ -63,15 +63,15 @@ protected:
   IControl* ControlFor(int paramIdx) const
   {
     for (int i = 0; i < UI()->NControls(); ++i)
-      if (UI()->GetControl(i)->GetParamIdx() == paramIdx)
-        return UI()->GetControl(i);
+      if (UI()->GetControl(i)->GetParamIdx() == paramIdx) return UI()->GetControl(i);
     return nullptr;
   }
 
   LPARAM At(float x, float y) const
   {
     const float scale = UI()->GetDrawScale() * UI()->GetScreenScale();
-    return MAKELPARAM(static_cast<int>(std::lround(x * scale)), static_cast<int>(std::lround(y * scale)));
+    return MAKELPARAM(static_cast<int>(std::lround(x * scale)),
+                      static_cast<int>(std::lround(y * scale)));
   }
 
   void MouseDown(float x, float y, WPARAM keys = 0)
@@ -82,7 +82,10 @@ protected:
   {
     SendMessageA(EditorWindow(), WM_MOUSEMOVE, keys, At(x, y));
   }
-  void MouseUp(float x, float y, WPARAM keys = 0) { SendMessageA(EditorWindow(), WM_LBUTTONUP, keys, At(x, y)); }
+  void MouseUp(float x, float y, WPARAM keys = 0)
+  {
+    SendMessageA(EditorWindow(), WM_LBUTTONUP, keys, At(x, y));
+  }
 
   void Drag(float x, float y, float dx, float dy, WPARAM keys = 0)
   {
@@ -100,7 +103,8 @@ protected:
     const float scale = UI()->GetDrawScale() * UI()->GetScreenScale();
     POINT p{static_cast<LONG>(std::lround(x * scale)), static_cast<LONG>(std::lround(y * scale))};
     ClientToScreen(EditorWindow(), &p);
-    SendMessageA(EditorWindow(), WM_MOUSEWHEEL, MAKEWPARAM(keys, notches * WHEEL_DELTA), MAKELPARAM(p.x, p.y));
+    SendMessageA(EditorWindow(), WM_MOUSEWHEEL, MAKEWPARAM(keys, notches * WHEEL_DELTA),
+                 MAKELPARAM(p.x, p.y));
   }
 
   // A whole-pixel point at the centre of the control bound to a parameter, so that offsets

@@ -111,11 +111,11 @@ TEST_F(EditorTest, RestoringAStateResizesAnOpenEditorWithinItsLimits)
     EditorState restored;
     EditorState expected;
   } cases[] = {
-    {{793, 295, 1.25f}, {793, 295, 1.25f}},
-    {{0, 0, 0.f}, {793, 295, 1.25f}},     // no editor state: left alone
-    {{900, 0, 2.f}, {793, 295, 1.25f}},   // one field zero: left alone
-    {{2000, 100, 5.f}, {1586, 147, 2.f}}, // clamped to the limits and to twice the scale
-    {{500, 200, 0.1f}, {500, 200, 0.5f}},
+      {{793, 295, 1.25f}, {793, 295, 1.25f}},
+      {{0, 0, 0.f}, {793, 295, 1.25f}},     // no editor state: left alone
+      {{900, 0, 2.f}, {793, 295, 1.25f}},   // one field zero: left alone
+      {{2000, 100, 5.f}, {1586, 147, 2.f}}, // clamped to the limits and to twice the scale
+      {{500, 200, 0.1f}, {500, 200, 0.5f}},
   };
   IGraphicsWin* ui = Open();
   for (const auto& c : cases)
@@ -181,7 +181,8 @@ TEST_F(EditorTest, AAXEditorObjectOpensAndClosesThePluginsEditor)
   IACFUnknown* unknown = iplug::AAX_CEffectGUI_IPLUG::Create();
   ASSERT_NE(unknown, nullptr);
   AAX_IEffectGUI* gui = nullptr;
-  ASSERT_EQ(unknown->QueryInterface(AAX_IID_EffectGUI, reinterpret_cast<void**>(&gui)), AAX_SUCCESS);
+  ASSERT_EQ(unknown->QueryInterface(AAX_IID_EffectGUI, reinterpret_cast<void**>(&gui)),
+            AAX_SUCCESS);
   unknown->Release();
 
   ASSERT_EQ(gui->Initialize(static_cast<AAX_IEffectParameters*>(&mPlugin)), AAX_SUCCESS);

@@ -35,21 +35,20 @@ struct ExpectedControl
 };
 
 const ExpectedControl kPanel[] = {
-  {-1, Kind::Background, "BG.png", 1, {0, 0, 793, 295}, "BG@2x.png", false},
-  {kGain, Kind::Knob, "GAIN.png", 11, {374, 79, 506, 211}, "GAIN@2x.png", true},
-  {kHighBoost, Kind::Knob, "HLO.png", 51, {43, 34, 132, 123}, "HLO@2x.png", true},
-  {kHighAtten, Kind::Knob, "HLO.png", 51, {220, 34, 309, 123}, "HLO@2x.png", true},
-  {kLowBoost, Kind::Knob, "HLO.png", 51, {43, 175, 132, 264}, "HLO@2x.png", true},
-  {kLowAtten, Kind::Knob, "HLO.png", 51, {220, 175, 309, 264}, "HLO@2x.png", true},
-  {kAtten, Kind::Knob, "HLO.png", 51, {529, 175, 618, 264}, "HLO@2x.png", true},
-  {kOversampling, Kind::Switch, "OVER.png", 2, {651, 208, 779, 224}, "OVER@2x.png", true},
-  {kBypass, Kind::Switch, "BYPASS.png", 2, {684, 37, 745, 170}, "BYPASS@2x.png", false},
+    {-1, Kind::Background, "BG.png", 1, {0, 0, 793, 295}, "BG@2x.png", false},
+    {kGain, Kind::Knob, "GAIN.png", 11, {374, 79, 506, 211}, "GAIN@2x.png", true},
+    {kHighBoost, Kind::Knob, "HLO.png", 51, {43, 34, 132, 123}, "HLO@2x.png", true},
+    {kHighAtten, Kind::Knob, "HLO.png", 51, {220, 34, 309, 123}, "HLO@2x.png", true},
+    {kLowBoost, Kind::Knob, "HLO.png", 51, {43, 175, 132, 264}, "HLO@2x.png", true},
+    {kLowAtten, Kind::Knob, "HLO.png", 51, {220, 175, 309, 264}, "HLO@2x.png", true},
+    {kAtten, Kind::Knob, "HLO.png", 51, {529, 175, 618, 264}, "HLO@2x.png", true},
+    {kOversampling, Kind::Switch, "OVER.png", 2, {651, 208, 779, 224}, "OVER@2x.png", true},
+    {kBypass, Kind::Switch, "BYPASS.png", 2, {684, 37, 745, 170}, "BYPASS@2x.png", false},
 };
 
 const IBitmap* BitmapOf(const IControl* control)
 {
-  if (const auto* b = dynamic_cast<const IBitmapBase*>(control))
-    return &b->GetBitmap();
+  if (const auto* b = dynamic_cast<const IBitmapBase*>(control)) return &b->GetBitmap();
   return nullptr;
 }
 
@@ -68,7 +67,9 @@ void ExpectPanel(const IGraphics& ui)
     EXPECT_EQ(control->GetRECT(), e.bounds);
     switch (e.kind)
     {
-    case Kind::Background: EXPECT_NE(dynamic_cast<const IBitmapControl*>(control), nullptr); break;
+    case Kind::Background:
+      EXPECT_NE(dynamic_cast<const IBitmapControl*>(control), nullptr);
+      break;
     case Kind::Knob:
     {
       const auto* knob = dynamic_cast<const IBKnobControl*>(control);
@@ -106,11 +107,13 @@ TEST_F(EditorTest, EveryOpeningBuildsTheSamePanelOnANewContext)
   int contexts = 0, layouts = 0;
   const auto factory = mPlugin.mMakeGraphicsFunc;
   const auto layout = mPlugin.mLayoutFunc;
-  mPlugin.mMakeGraphicsFunc = [&] {
+  mPlugin.mMakeGraphicsFunc = [&]
+  {
     ++contexts;
     return factory();
   };
-  mPlugin.mLayoutFunc = [&](IGraphics* g) {
+  mPlugin.mLayoutFunc = [&](IGraphics* g)
+  {
     ++layouts;
     EXPECT_EQ(g->NControls(), 0) << "the layout starts from an empty context";
     layout(g);
@@ -235,8 +238,7 @@ struct AlteredModule
       Win32Resource entry = real.entries[i];
       if (std::string(entry.name) == storedName)
       {
-        if (removeIt)
-          continue;
+        if (removeIt) continue;
         entry.data = kGarbage;
         entry.size = sizeof kGarbage;
       }
@@ -260,16 +262,21 @@ TEST_F(EditorTest, AControlWhoseArtworkIsMissingOrUndecodableIsLeftOut)
     bool remove;
     std::vector<int> expectedParams; // the list in order, -1 for the background
   } cases[] = {
-    {"\"HLO@2X.PNG\"", true, {-1, kGain, kOversampling, kBypass}},
-    {"\"HLO@2X.PNG\"", false, {-1, kGain, kOversampling, kBypass}},
-    {"\"BG@2X.PNG\"", true, {kGain, kHighBoost, kHighAtten, kLowBoost, kLowAtten, kAtten, kOversampling, kBypass}},
-    {"\"BYPASS@2X.PNG\"", false, {-1, kGain, kHighBoost, kHighAtten, kLowBoost, kLowAtten, kAtten, kOversampling}},
+      {"\"HLO@2X.PNG\"", true, {-1, kGain, kOversampling, kBypass}},
+      {"\"HLO@2X.PNG\"", false, {-1, kGain, kOversampling, kBypass}},
+      {"\"BG@2X.PNG\"",
+       true,
+       {kGain, kHighBoost, kHighAtten, kLowBoost, kLowAtten, kAtten, kOversampling, kBypass}},
+      {"\"BYPASS@2X.PNG\"",
+       false,
+       {-1, kGain, kHighBoost, kHighAtten, kLowBoost, kLowAtten, kAtten, kOversampling}},
   };
   for (const auto& c : cases)
   {
     SCOPED_TRACE(std::string(c.storedName) + (c.remove ? " missing" : " undecodable"));
     AlteredModule altered(c.storedName, c.remove);
-    mPlugin.mMakeGraphicsFunc = [&] {
+    mPlugin.mMakeGraphicsFunc = [&]
+    {
       IGraphics* g = BuildEditorGraphics(mPlugin);
       static_cast<IGraphicsWin*>(g)->SetWinModuleHandle(&altered.module);
       return g;

@@ -18,7 +18,10 @@ struct Image
   int w = 0, h = 0;
   std::vector<unsigned char> rgba;
 
-  const unsigned char* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+  const unsigned char* At(int x, int y) const
+  {
+    return &rgba[(static_cast<size_t>(y) * w + x) * 4];
+  }
 };
 
 // The stored background artwork, decoded.
@@ -30,8 +33,9 @@ Image BackgroundArt()
     {
       Image image;
       int n = 0;
-      unsigned char* p = stbi_load_from_memory(table.entries[i].data, static_cast<int>(table.entries[i].size),
-                                               &image.w, &image.h, &n, 4);
+      unsigned char* p =
+          stbi_load_from_memory(table.entries[i].data, static_cast<int>(table.entries[i].size),
+                                &image.w, &image.h, &n, 4);
       image.rgba.assign(p, p + static_cast<size_t>(image.w) * image.h * 4);
       stbi_image_free(p);
       return image;
@@ -87,7 +91,8 @@ TEST_F(RenderTest, ScreenshotShowsTheBackgroundAtTheWindowsPixelSize)
       for (int c = 0; c < 3; ++c)
       {
         const double expected = (art.At(2 * x, 2 * y)[c] + art.At(2 * x + 1, 2 * y)[c] +
-                                 art.At(2 * x, 2 * y + 1)[c] + art.At(2 * x + 1, 2 * y + 1)[c]) / 4.0;
+                                 art.At(2 * x, 2 * y + 1)[c] + art.At(2 * x + 1, 2 * y + 1)[c]) /
+                                4.0;
         worst = std::max(worst, std::abs(expected - shot.At(x, y)[c]));
         EXPECT_EQ(shot.At(x, y)[3], 255);
       }

@@ -14,8 +14,7 @@ IACFUnknown* AAX_CEffectGUI_IPLUG::Create()
 
 AAX_CEffectGUI_IPLUG::~AAX_CEffectGUI_IPLUG()
 {
-  if (mPlug)
-    mPlug->CloseWindow();
+  if (mPlug) mPlug->CloseWindow();
 }
 
 void AAX_CEffectGUI_IPLUG::CreateViewContents()
@@ -26,24 +25,20 @@ void AAX_CEffectGUI_IPLUG::CreateViewContents()
 
 void AAX_CEffectGUI_IPLUG::CreateViewContainer()
 {
-  if (mPlug)
-    mPlug->OpenWindow(GetViewContainerPtr());
+  if (mPlug) mPlug->OpenWindow(GetViewContainerPtr());
 }
 
 void AAX_CEffectGUI_IPLUG::DeleteViewContainer()
 {
-  if (mPlug)
-    mPlug->CloseWindow();
+  if (mPlug) mPlug->CloseWindow();
 }
 
 AAX_Result AAX_CEffectGUI_IPLUG::GetViewSize(std::int32_t* width, std::int32_t* height) const
 {
-  if (!width || !height)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!width || !height) return AAX_ERROR_NULL_OBJECT;
   *width = 0;
   *height = 0;
-  if (!mPlug)
-    return AAX_SUCCESS;
+  if (!mPlug) return AAX_SUCCESS;
   if (const igraphics::IGraphics* ui = mPlug->GetUI())
   {
     *width = ui->WindowWidth();

@@ -13,7 +13,7 @@ class IBKnobControl : public IKnobControlBase, public IBitmapBase
 public:
   IBKnobControl(float x, float y, const IBitmap& bitmap, int paramIdx,
                 EDirection direction = EDirection::Vertical, double gearing = kDefaultGearing)
-    : IKnobControlBase(IRECT(), paramIdx, direction, gearing), IBitmapBase(bitmap)
+      : IKnobControlBase(IRECT(), paramIdx, direction, gearing), IBitmapBase(bitmap)
   {
     SetRECT(FrameBoundsAt(x, y));
   }

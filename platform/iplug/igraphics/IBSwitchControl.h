@@ -12,7 +12,7 @@ class IBSwitchControl : public ISwitchControlBase, public IBitmapBase
 {
 public:
   IBSwitchControl(float x, float y, const IBitmap& bitmap, int paramIdx = kNoParameterIdx)
-    : ISwitchControlBase(IRECT(), paramIdx, nullptr, bitmap.N()), IBitmapBase(bitmap)
+      : ISwitchControlBase(IRECT(), paramIdx, nullptr, bitmap.N()), IBitmapBase(bitmap)
   {
     SetRECT(FrameBoundsAt(x, y));
   }

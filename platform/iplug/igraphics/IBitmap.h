@@ -13,7 +13,8 @@ class APIBitmap
 {
 public:
   APIBitmap(int image, int width, int height, int scale, std::string resourceName)
-    : mImage(image), mWidth(width), mHeight(height), mScale(scale), mResourceName(std::move(resourceName))
+      : mImage(image), mWidth(width), mHeight(height), mScale(scale),
+        mResourceName(std::move(resourceName))
   {
   }
 
@@ -38,8 +39,8 @@ class IBitmap
 public:
   IBitmap() = default;
   IBitmap(const APIBitmap* bitmap, int nFrames, bool framesAreHorizontal, std::string name)
-    : mBitmap(bitmap), mW(bitmap->W() / bitmap->GetScale()), mH(bitmap->H() / bitmap->GetScale()),
-      mN(nFrames), mFramesAreHorizontal(framesAreHorizontal), mName(std::move(name))
+      : mBitmap(bitmap), mW(bitmap->W() / bitmap->GetScale()), mH(bitmap->H() / bitmap->GetScale()),
+        mN(nFrames), mFramesAreHorizontal(framesAreHorizontal), mName(std::move(name))
   {
   }
 

@@ -26,7 +26,8 @@ public:
   // Bounds of the frame size at x, y.
   IRECT FrameBoundsAt(float x, float y) const
   {
-    return IRECT::MakeXYWH(x, y, static_cast<float>(mBitmap.FW()), static_cast<float>(mBitmap.FH()));
+    return IRECT::MakeXYWH(x, y, static_cast<float>(mBitmap.FW()),
+                           static_cast<float>(mBitmap.FH()));
   }
 
 protected:

@@ -12,7 +12,7 @@ class IBitmapControl : public IControl, public IBitmapBase
 {
 public:
   IBitmapControl(float x, float y, const IBitmap& bitmap, int paramIdx = kNoParameterIdx)
-    : IControl(IRECT(), paramIdx), IBitmapBase(bitmap)
+      : IControl(IRECT(), paramIdx), IBitmapBase(bitmap)
   {
     SetRECT(FrameBoundsAt(x, y));
   }

@@ -6,9 +6,10 @@
 
 namespace iplug::igraphics
 {
-IBubbleControl::IBubbleControl(const IText& text, const IColor& fillColor, const IColor& strokeColor,
-                               float roundness)
-  : IControl(IRECT()), mText(text), mFillColor(fillColor), mStrokeColor(strokeColor), mRoundness(roundness)
+IBubbleControl::IBubbleControl(const IText& text, const IColor& fillColor,
+                               const IColor& strokeColor, float roundness)
+    : IControl(IRECT()), mText(text), mFillColor(fillColor), mStrokeColor(strokeColor),
+      mRoundness(roundness)
 {
   Hide(true);
   SetIgnoreMouse(true);
@@ -64,14 +65,12 @@ void IBubbleControl::Draw(IGraphics& g)
 
 void IBubbleControl::OnPointerReleased(ITouchID touchID)
 {
-  if (!IsHidden() && touchID == mTouchID)
-    mReleased = true;
+  if (!IsHidden() && touchID == mTouchID) mReleased = true;
 }
 
 void IBubbleControl::Animate(unsigned long long nowMs)
 {
-  if (IsHidden() || !mReleased)
-    return;
+  if (IsHidden() || !mReleased) return;
   if (!mHoldStarted)
   {
     mHoldStarted = true;

@@ -7,7 +7,7 @@
 namespace iplug::igraphics
 {
 IControl::IControl(const IRECT& bounds, int paramIdx, IActionFunction actionFunc)
-  : mRECT(bounds), mParamIdx(paramIdx), mActionFunc(std::move(actionFunc))
+    : mRECT(bounds), mParamIdx(paramIdx), mActionFunc(std::move(actionFunc))
 {
 }
 
@@ -35,23 +35,22 @@ void IControl::SetValueFromDelegate(double value)
   SetDirty(false);
 }
 
-void IControl::SetValue(double value) { mValue = std::clamp(value, 0.0, 1.0); }
+void IControl::SetValue(double value)
+{
+  mValue = std::clamp(value, 0.0, 1.0);
+}
 
 void IControl::SetDirty(bool triggerAction)
 {
   mDirty = true;
-  if (!triggerAction)
-    return;
-  if (GetParam())
-    mDelegate->SendParameterValueFromUI(mParamIdx, mValue);
-  if (mActionFunc)
-    mActionFunc(this);
+  if (!triggerAction) return;
+  if (GetParam()) mDelegate->SendParameterValueFromUI(mParamIdx, mValue);
+  if (mActionFunc) mActionFunc(this);
 }
 
 const IParam* IControl::GetParam() const
 {
-  if (!mDelegate || mParamIdx < 0 || mParamIdx >= mDelegate->NParams())
-    return nullptr;
+  if (!mDelegate || mParamIdx < 0 || mParamIdx >= mDelegate->NParams()) return nullptr;
   return mDelegate->GetParam(mParamIdx);
 }
 
@@ -67,7 +66,8 @@ void IControl::Hide(bool hide)
   mDirty = true;
 }
 
-void IControl::SetAttachment(IGEditorDelegate* delegate, IGraphics* graphics, int tag, const char* group)
+void IControl::SetAttachment(IGEditorDelegate* delegate, IGraphics* graphics, int tag,
+                             const char* group)
 {
   mDelegate = delegate;
   mGraphics = graphics;

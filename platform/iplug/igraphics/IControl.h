@@ -26,7 +26,8 @@ using IActionFunction = std::function<void(IControl*)>;
 class IControl
 {
 public:
-  IControl(const IRECT& bounds, int paramIdx = kNoParameterIdx, IActionFunction actionFunc = nullptr);
+  IControl(const IRECT& bounds, int paramIdx = kNoParameterIdx,
+           IActionFunction actionFunc = nullptr);
   virtual ~IControl() = default;
   IControl(const IControl&) = delete;
   IControl& operator=(const IControl&) = delete;
@@ -39,7 +40,10 @@ public:
 
   virtual void OnMouseDown(float /*x*/, float /*y*/, const IMouseMod& /*mod*/) {}
   virtual void OnMouseUp(float /*x*/, float /*y*/, const IMouseMod& /*mod*/) {}
-  virtual void OnMouseDrag(float /*x*/, float /*y*/, float /*dX*/, float /*dY*/, const IMouseMod& /*mod*/) {}
+  virtual void OnMouseDrag(float /*x*/, float /*y*/, float /*dX*/, float /*dY*/,
+                           const IMouseMod& /*mod*/)
+  {
+  }
   virtual void OnMouseWheel(float /*x*/, float /*y*/, const IMouseMod& /*mod*/, float /*d*/) {}
   virtual void OnMouseOver(float x, float y, const IMouseMod& mod);
   virtual void OnMouseOut();

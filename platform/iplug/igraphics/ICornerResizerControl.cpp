@@ -14,15 +14,14 @@ IRECT ICornerResizerControl::SquareFor(const IRECT& graphicsBounds, float size)
 ICornerResizerControl::ICornerResizerControl(const IRECT& graphicsBounds, float size,
                                              const IColor& color, const IColor& mouseOverColor,
                                              const IColor& dragColor)
-  : IControl(SquareFor(graphicsBounds, size)), mSize(size), mColor(color),
-    mMouseOverColor(mouseOverColor), mDragColor(dragColor)
+    : IControl(SquareFor(graphicsBounds, size)), mSize(size), mColor(color),
+      mMouseOverColor(mouseOverColor), mDragColor(dragColor)
 {
 }
 
 const IColor& ICornerResizerControl::GetCurrentColor() const
 {
-  if (mDragging)
-    return mDragColor;
+  if (mDragging) return mDragColor;
   return GetMouseIsOver() ? mMouseOverColor : mColor;
 }
 
@@ -43,8 +42,7 @@ void ICornerResizerControl::OnMouseDown(float x, float y, const IMouseMod&)
 
 void ICornerResizerControl::OnMouseDrag(float x, float y, float, float, const IMouseMod&)
 {
-  if (!mDragging || mStartX <= 0.f || mStartY <= 0.f)
-    return;
+  if (!mDragging || mStartX <= 0.f || mStartY <= 0.f) return;
   IGraphics* ui = GetUI();
   const float windowX = x * ui->GetDrawScale(), windowY = y * ui->GetDrawScale();
   if (ui->GetResizerMode() == EUIResizerMode::Scale)
@@ -54,8 +52,8 @@ void ICornerResizerControl::OnMouseDrag(float x, float y, float, float, const IM
   }
   else
   {
-    ui->Resize(static_cast<int>(windowX / ui->GetDrawScale()), static_cast<int>(windowY / ui->GetDrawScale()),
-               ui->GetDrawScale());
+    ui->Resize(static_cast<int>(windowX / ui->GetDrawScale()),
+               static_cast<int>(windowY / ui->GetDrawScale()), ui->GetDrawScale());
   }
 }
 
@@ -65,5 +63,8 @@ void ICornerResizerControl::OnMouseUp(float, float, const IMouseMod&)
   SetDirty(false);
 }
 
-void ICornerResizerControl::OnResize() { SetRECT(SquareFor(GetUI()->GetBounds(), mSize)); }
+void ICornerResizerControl::OnResize()
+{
+  SetRECT(SquareFor(GetUI()->GetBounds(), mSize));
+}
 } // namespace iplug::igraphics

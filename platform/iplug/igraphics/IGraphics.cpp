@@ -29,17 +29,21 @@ std::string TypeOf(const std::string& fileName)
 } // namespace
 
 IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
-  : mDelegate(dlg), mWidth(w), mHeight(h), mFPS(fps), mDrawScale(scale), mMinScale(scale / 2.f),
-    mMaxScale(scale * 2.f)
+    : mDelegate(dlg), mWidth(w), mHeight(h), mFPS(fps), mDrawScale(scale), mMinScale(scale / 2.f),
+      mMaxScale(scale * 2.f)
 {
   // The editor limits come with the plug-in's configuration record.
   if (const auto* plug = dynamic_cast<const IPluginBase*>(&dlg))
-    SetSizeConstraints(plug->GetMinWidth(), plug->GetMaxWidth(), plug->GetMinHeight(), plug->GetMaxHeight());
+    SetSizeConstraints(plug->GetMinWidth(), plug->GetMaxWidth(), plug->GetMinHeight(),
+                       plug->GetMaxHeight());
 }
 
 IGraphics::~IGraphics() = default;
 
-int IGraphics::GetRoundedScreenScale() const { return static_cast<int>(std::ceil(mScreenScale)); }
+int IGraphics::GetRoundedScreenScale() const
+{
+  return static_cast<int>(std::ceil(mScreenScale));
+}
 
 void IGraphics::SetSizeConstraints(int minW, int maxW, int minH, int maxH)
 {
@@ -54,13 +58,11 @@ void IGraphics::Resize(int w, int h, float scale)
   w = std::clamp(w, mMinWidth, mMaxWidth);
   h = std::clamp(h, mMinHeight, mMaxHeight);
   scale = std::clamp(scale, mMinScale, mMaxScale);
-  if (w == mWidth && h == mHeight && scale == mDrawScale)
-    return;
+  if (w == mWidth && h == mHeight && scale == mDrawScale) return;
   mWidth = w;
   mHeight = h;
   mDrawScale = scale;
-  if (mCornerResizer)
-    mCornerResizer->OnResize();
+  if (mCornerResizer) mCornerResizer->OnResize();
   for (const auto& control : mControls)
     control->OnResize();
   PlatformResize();
@@ -69,8 +71,7 @@ void IGraphics::Resize(int w, int h, float scale)
 
 void IGraphics::SetScreenScale(float scale)
 {
-  if (!(scale > 0.f) || scale == mScreenScale)
-    return;
+  if (!(scale > 0.f) || scale == mScreenScale) return;
   mScreenScale = scale;
   PlatformResize();
   SetAllControlsDirty();
@@ -93,19 +94,20 @@ IControl* IGraphics::AttachControl(IControl* control, int tag, const char* group
 void IGraphics::AttachBackground(const char* fileName)
 {
   const IBitmap bitmap = LoadBitmap(fileName, 1, false);
-  if (!bitmap.IsValid())
-    return;
+  if (!bitmap.IsValid()) return;
   auto control = std::make_unique<IBitmapControl>(0.f, 0.f, bitmap, IControl::kNoParameterIdx);
   Attach(*control, kNoTag, "");
   mControls.insert(mControls.begin(), std::move(control));
 }
 
-void IGraphics::AttachCornerResizer(EUIResizerMode sizeMode, bool layoutOnResize, const IColor& color,
-                                    const IColor& mouseOverColor, const IColor& dragColor, float size)
+void IGraphics::AttachCornerResizer(EUIResizerMode sizeMode, bool layoutOnResize,
+                                    const IColor& color, const IColor& mouseOverColor,
+                                    const IColor& dragColor, float size)
 {
   mResizerMode = sizeMode;
   mLayoutOnResize = layoutOnResize;
-  auto resizer = std::make_unique<ICornerResizerControl>(GetBounds(), size, color, mouseOverColor, dragColor);
+  auto resizer =
+      std::make_unique<ICornerResizerControl>(GetBounds(), size, color, mouseOverColor, dragColor);
   Attach(*resizer, kNoTag, "");
   mCornerResizer = std::move(resizer);
 }
@@ -131,8 +133,7 @@ void IGraphics::SetAllControlsDirty()
 {
   for (const auto& control : mControls)
     control->SetDirty(false);
-  if (mCornerResizer)
-    mCornerResizer->SetDirty(false);
+  if (mCornerResizer) mCornerResizer->SetDirty(false);
   for (const auto& bubble : mBubbleControls)
     bubble->SetDirty(false);
 }
@@ -148,14 +149,14 @@ bool IGraphics::IsDirty() const
 int IGraphics::NPointersHolding(const IControl* control) const
 {
   return static_cast<int>(std::count_if(mCapturedMap.begin(), mCapturedMap.end(),
-                                        [&](const auto& entry) { return entry.second == control; }));
+                                        [&](const auto& entry)
+                                        { return entry.second == control; }));
 }
 
 void IGraphics::ShowBubbleControl(IControl* caller, float x, float y, const char* str,
                                   EDirection direction, IRECT minimumContentBounds)
 {
-  if (mBubbleControls.empty())
-    return;
+  if (mBubbleControls.empty()) return;
   const char* text = str ? str : "";
   const auto holder = std::find_if(mCapturedMap.begin(), mCapturedMap.end(),
                                    [&](const auto& entry) { return entry.second == caller; });
@@ -168,15 +169,12 @@ void IGraphics::ShowBubbleControl(IControl* caller, float x, float y, const char
     return;
   }
 
-  if (NPointersHolding(caller) != 1)
-    return;
+  if (NPointersHolding(caller) != 1) return;
   const ITouchID touchID = holder->first;
   IBubbleControl* bubble = nullptr;
   for (const auto& candidate : mBubbleControls)
-    if (!candidate->IsHidden() && candidate->GetTouchID() == touchID)
-      bubble = candidate.get();
-  if (!bubble)
-    bubble = mBubbleControls[mNextBubble++ % mBubbleControls.size()].get();
+    if (!candidate->IsHidden() && candidate->GetTouchID() == touchID) bubble = candidate.get();
+  if (!bubble) bubble = mBubbleControls[mNextBubble++ % mBubbleControls.size()].get();
   bubble->ShowBubble(caller, x, y, text, direction, minimumContentBounds, touchID, true);
 }
 
@@ -203,13 +201,10 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod)
 {
   IMouseMod m = mod;
   // Without multi-touch every pointer is the one mouse.
-  if (!mEnableMultiTouch)
-    m.touchID = 0;
-  if (mCapturedMap.count(m.touchID))
-    return;
+  if (!mEnableMultiTouch) m.touchID = 0;
+  if (mCapturedMap.count(m.touchID)) return;
   IControl* control = GetMouseControl(x, y);
-  if (!control)
-    return;
+  if (!control) return;
   mCapturedMap[m.touchID] = control;
   control->OnMouseDown(x, y, m);
 }
@@ -217,11 +212,9 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod)
 void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod)
 {
   IMouseMod m = mod;
-  if (!mEnableMultiTouch)
-    m.touchID = 0;
+  if (!mEnableMultiTouch) m.touchID = 0;
   const auto it = mCapturedMap.find(m.touchID);
-  if (it == mCapturedMap.end())
-    return;
+  if (it == mCapturedMap.end()) return;
   IControl* control = it->second;
   mCapturedMap.erase(it);
   control->OnMouseUp(x, y, m);
@@ -232,10 +225,8 @@ void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod)
 void IGraphics::OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod)
 {
   IMouseMod m = mod;
-  if (!mEnableMultiTouch)
-    m.touchID = 0;
-  if (IControl* control = GetCapturedControl(m.touchID))
-    control->OnMouseDrag(x, y, dX, dY, m);
+  if (!mEnableMultiTouch) m.touchID = 0;
+  if (IControl* control = GetCapturedControl(m.touchID)) control->OnMouseDrag(x, y, dX, dY, m);
 }
 
 void IGraphics::OnMouseOver(float x, float y, const IMouseMod& mod)
@@ -246,24 +237,20 @@ void IGraphics::OnMouseOver(float x, float y, const IMouseMod& mod)
     target = mCornerResizer.get();
   else if (mEnableMouseOver)
     target = GetMouseControl(x, y);
-  if (target != mMouseOver && mMouseOver)
-    mMouseOver->OnMouseOut();
+  if (target != mMouseOver && mMouseOver) mMouseOver->OnMouseOut();
   mMouseOver = target;
-  if (target)
-    target->OnMouseOver(x, y, mod);
+  if (target) target->OnMouseOver(x, y, mod);
 }
 
 void IGraphics::OnMouseOut()
 {
-  if (mMouseOver)
-    mMouseOver->OnMouseOut();
+  if (mMouseOver) mMouseOver->OnMouseOut();
   mMouseOver = nullptr;
 }
 
 void IGraphics::OnMouseWheel(float x, float y, const IMouseMod& mod, float d)
 {
-  if (IControl* control = GetMouseControl(x, y))
-    control->OnMouseWheel(x, y, mod, d);
+  if (IControl* control = GetMouseControl(x, y)) control->OnMouseWheel(x, y, mod, d);
 }
 
 void IGraphics::Animate(unsigned long long nowMs)
@@ -277,8 +264,7 @@ void IGraphics::Draw()
   BeginFrame();
   for (const auto& control : mControls)
   {
-    if (!control->IsHidden())
-      control->Draw(*this);
+    if (!control->IsHidden()) control->Draw(*this);
     control->ClearDirty();
   }
   if (mCornerResizer)
@@ -288,14 +274,14 @@ void IGraphics::Draw()
   }
   for (const auto& bubble : mBubbleControls)
   {
-    if (!bubble->IsHidden())
-      bubble->Draw(*this);
+    if (!bubble->IsHidden()) bubble->Draw(*this);
     bubble->ClearDirty();
   }
   EndFrame();
 }
 
-IBitmap IGraphics::LoadBitmap(const char* name, int nStates, bool framesAreHorizontal, int targetScale)
+IBitmap IGraphics::LoadBitmap(const char* name, int nStates, bool framesAreHorizontal,
+                              int targetScale)
 {
   const std::string fileName = name ? name : "";
   const std::string type = TypeOf(fileName);
@@ -306,8 +292,7 @@ IBitmap IGraphics::LoadBitmap(const char* name, int nStates, bool framesAreHoriz
   const int target = targetScale > 0 ? targetScale : GetRoundedScreenScale();
   std::vector<int> scales{target};
   for (int scale : {3, 2, 1})
-    if (scale != target)
-      scales.push_back(scale);
+    if (scale != target) scales.push_back(scale);
 
   for (int scale : scales)
   {
@@ -324,15 +309,14 @@ IBitmap IGraphics::LoadBitmap(const char* name, int nStates, bool framesAreHoriz
   return IBitmap();
 }
 
-const APIBitmap* IGraphics::FindOrDecode(const std::string& resourceName, const char* type, int scale)
+const APIBitmap* IGraphics::FindOrDecode(const std::string& resourceName, const char* type,
+                                         int scale)
 {
   const std::string key = Upper(resourceName);
-  if (const auto it = mImageStore.find(key); it != mImageStore.end())
-    return it->second.get();
+  if (const auto it = mImageStore.find(key); it != mImageStore.end()) return it->second.get();
   const unsigned char* data = nullptr;
   int size = 0;
-  if (!GetResourceBytes(resourceName.c_str(), type, data, size))
-    return nullptr;
+  if (!GetResourceBytes(resourceName.c_str(), type, data, size)) return nullptr;
   // An image that does not decode is remembered as such, so it is not decoded again.
   auto decoded = DecodeBitmap(data, size, resourceName, scale);
   if (decoded && (decoded->W() < scale || decoded->H() < scale))
@@ -348,8 +332,7 @@ const APIBitmap* IGraphics::FindOrDecode(const std::string& resourceName, const 
 void IGraphics::ClearImageStore()
 {
   for (const auto& entry : mImageStore)
-    if (entry.second)
-      ReleaseBitmap(*entry.second);
+    if (entry.second) ReleaseBitmap(*entry.second);
   mImageStore.clear();
 }
 
@@ -358,8 +341,7 @@ bool IGraphics::LoadFont(const char* fontID, const char* fileName)
   const std::string type = TypeOf(fileName ? fileName : "");
   const unsigned char* data = nullptr;
   int size = 0;
-  if (!fontID || !GetResourceBytes(fileName, type.c_str(), data, size))
-    return false;
+  if (!fontID || !GetResourceBytes(fileName, type.c_str(), data, size)) return false;
   return LoadAPIFont(fontID, data, size);
 }
 } // namespace iplug::igraphics

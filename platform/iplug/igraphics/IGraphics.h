@@ -57,7 +57,10 @@ public:
   int WindowHeight() const { return static_cast<int>(mHeight * mDrawScale); }
   int PixelWidth() const { return static_cast<int>(mWidth * mDrawScale * mScreenScale); }
   int PixelHeight() const { return static_cast<int>(mHeight * mDrawScale * mScreenScale); }
-  IRECT GetBounds() const { return IRECT(0.f, 0.f, static_cast<float>(mWidth), static_cast<float>(mHeight)); }
+  IRECT GetBounds() const
+  {
+    return IRECT(0.f, 0.f, static_cast<float>(mWidth), static_cast<float>(mHeight));
+  }
 
   // Draw scales are kept between half and twice the scale the context was created with.
   float GetMinScale() const { return mMinScale; }
@@ -77,8 +80,9 @@ public:
   // A one-frame bitmap control without parameter at the bottom of the list; nothing when the
   // bitmap cannot be loaded.
   void AttachBackground(const char* fileName);
-  void AttachCornerResizer(EUIResizerMode sizeMode = EUIResizerMode::Scale, bool layoutOnResize = false,
-                           const IColor& color = COLOR_TRANSLUCENT, const IColor& mouseOverColor = COLOR_BLACK,
+  void AttachCornerResizer(EUIResizerMode sizeMode = EUIResizerMode::Scale,
+                           bool layoutOnResize = false, const IColor& color = COLOR_TRANSLUCENT,
+                           const IColor& mouseOverColor = COLOR_BLACK,
                            const IColor& dragColor = COLOR_BLACK, float size = 20.f);
   void AttachBubbleControl(const IText& text = DEFAULT_TEXT);
   void RemoveAllControls();
@@ -87,15 +91,17 @@ public:
   IControl* GetControl(int idx) const { return mControls[static_cast<size_t>(idx)].get(); }
   ICornerResizerControl* GetCornerResizer() const { return mCornerResizer.get(); }
   int NBubbleControls() const { return static_cast<int>(mBubbleControls.size()); }
-  IBubbleControl* GetBubbleControl(int idx) const { return mBubbleControls[static_cast<size_t>(idx)].get(); }
+  IBubbleControl* GetBubbleControl(int idx) const
+  {
+    return mBubbleControls[static_cast<size_t>(idx)].get();
+  }
   EUIResizerMode GetResizerMode() const { return mResizerMode; }
   bool GetLayoutOnResize() const { return mLayoutOnResize; }
 
   template <class Func> void ForControlWithParam(int paramIdx, Func func)
   {
     for (const auto& control : mControls)
-      if (control->GetParamIdx() == paramIdx)
-        func(control.get());
+      if (control->GetParamIdx() == paramIdx) func(control.get());
   }
 
   void SetAllControlsDirty();
@@ -133,15 +139,18 @@ public:
 
   // Looks for the artwork at the target scale (0: the rounded screen scale), then at the
   // others, always reaching scale 2. An empty handle when nothing is found or decodes.
-  IBitmap LoadBitmap(const char* name, int nStates = 1, bool framesAreHorizontal = false, int targetScale = 0);
+  IBitmap LoadBitmap(const char* name, int nStates = 1, bool framesAreHorizontal = false,
+                     int targetScale = 0);
   bool LoadFont(const char* fontID, const char* fileName);
 
   // Drawing, in logical pixels. frame is 1-based.
   virtual void DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int frame) = 0;
   virtual void FillRect(const IColor& color, const IRECT& bounds) = 0;
-  virtual void FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3) = 0;
+  virtual void FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3,
+                            float y3) = 0;
   virtual void FillRoundRect(const IColor& color, const IRECT& bounds, float radius) = 0;
-  virtual void DrawRoundRect(const IColor& color, const IRECT& bounds, float radius, float thickness = 1.f) = 0;
+  virtual void DrawRoundRect(const IColor& color, const IRECT& bounds, float radius,
+                             float thickness = 1.f) = 0;
   virtual void DrawText(const IText& text, const char* str, const IRECT& bounds) = 0;
   // The text's extent, placed at the origin; returns its width.
   virtual float MeasureText(const IText& text, const char* str, IRECT& bounds) const = 0;
@@ -152,7 +161,8 @@ protected:
   // The window follows a change of size or scale.
   virtual void PlatformResize() {}
   // The bytes of a named resource of the given type.
-  virtual bool GetResourceBytes(const char* name, const char* type, const unsigned char*& data, int& size) const = 0;
+  virtual bool GetResourceBytes(const char* name, const char* type, const unsigned char*& data,
+                                int& size) const = 0;
   virtual std::unique_ptr<APIBitmap> DecodeBitmap(const unsigned char* data, int size,
                                                   const std::string& resourceName, int scale) = 0;
   virtual void ReleaseBitmap(const APIBitmap& /*bitmap*/) {}

@@ -22,7 +22,7 @@ NVGcolor ToNVG(const IColor& c)
 } // namespace
 
 IGraphicsNanoVG::IGraphicsNanoVG(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
-  : IGraphics(dlg, w, h, fps, scale)
+    : IGraphics(dlg, w, h, fps, scale)
 {
 }
 
@@ -36,8 +36,7 @@ bool IGraphicsNanoVG::OnViewInitialized()
 
 void IGraphicsNanoVG::OnViewDestroyed()
 {
-  if (!mVG)
-    return;
+  if (!mVG) return;
   ActivateGLContext();
   ClearImageStore();
   nvgDeleteGL2(mVG);
@@ -50,16 +49,14 @@ void IGraphicsNanoVG::BeginFrame()
   glViewport(0, 0, PixelWidth(), PixelHeight());
   glClearColor(0.f, 0.f, 0.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!mVG)
-    return;
+  if (!mVG) return;
   nvgBeginFrame(mVG, static_cast<float>(PixelWidth()), static_cast<float>(PixelHeight()), 1.f);
   nvgScale(mVG, GetDrawScale() * GetScreenScale(), GetDrawScale() * GetScreenScale());
 }
 
 void IGraphicsNanoVG::EndFrame()
 {
-  if (mVG)
-    nvgEndFrame(mVG);
+  if (mVG) nvgEndFrame(mVG);
   glFinish();
 }
 
@@ -72,8 +69,7 @@ void IGraphicsNanoVG::FillCurrentPath(const IColor& color)
 void IGraphicsNanoVG::DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int frame)
 {
   const APIBitmap* image = bitmap.GetAPIBitmap();
-  if (!mVG || !image || bitmap.N() < 1)
-    return;
+  if (!mVG || !image || bitmap.N() < 1) return;
   // Source offsets in whole pixels of the artwork, so that each frame starts on its own row
   // even where the logical frame size was truncated.
   const float scale = static_cast<float>(image->GetScale());
@@ -81,9 +77,9 @@ void IGraphicsNanoVG::DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int f
   const bool horizontal = bitmap.GetFramesAreHorizontal();
   const int srcX = horizontal ? index * (image->W() / bitmap.N()) : 0;
   const int srcY = horizontal ? 0 : index * (image->H() / bitmap.N());
-  const NVGpaint paint = nvgImagePattern(mVG, dest.L - srcX / scale, dest.T - srcY / scale,
-                                         image->W() / scale, image->H() / scale, 0.f,
-                                         image->GetImage(), 1.f);
+  const NVGpaint paint =
+      nvgImagePattern(mVG, dest.L - srcX / scale, dest.T - srcY / scale, image->W() / scale,
+                      image->H() / scale, 0.f, image->GetImage(), 1.f);
   nvgBeginPath(mVG);
   nvgRect(mVG, dest.L, dest.T, dest.W(), dest.H());
   nvgFillPaint(mVG, paint);
@@ -92,8 +88,7 @@ void IGraphicsNanoVG::DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int f
 
 void IGraphicsNanoVG::FillRect(const IColor& color, const IRECT& bounds)
 {
-  if (!mVG)
-    return;
+  if (!mVG) return;
   nvgBeginPath(mVG);
   nvgRect(mVG, bounds.L, bounds.T, bounds.W(), bounds.H());
   FillCurrentPath(color);
@@ -102,8 +97,7 @@ void IGraphicsNanoVG::FillRect(const IColor& color, const IRECT& bounds)
 void IGraphicsNanoVG::FillTriangle(const IColor& color, float x1, float y1, float x2, float y2,
                                    float x3, float y3)
 {
-  if (!mVG)
-    return;
+  if (!mVG) return;
   nvgBeginPath(mVG);
   nvgMoveTo(mVG, x1, y1);
   nvgLineTo(mVG, x2, y2);
@@ -114,17 +108,16 @@ void IGraphicsNanoVG::FillTriangle(const IColor& color, float x1, float y1, floa
 
 void IGraphicsNanoVG::FillRoundRect(const IColor& color, const IRECT& bounds, float radius)
 {
-  if (!mVG)
-    return;
+  if (!mVG) return;
   nvgBeginPath(mVG);
   nvgRoundedRect(mVG, bounds.L, bounds.T, bounds.W(), bounds.H(), radius);
   FillCurrentPath(color);
 }
 
-void IGraphicsNanoVG::DrawRoundRect(const IColor& color, const IRECT& bounds, float radius, float thickness)
+void IGraphicsNanoVG::DrawRoundRect(const IColor& color, const IRECT& bounds, float radius,
+                                    float thickness)
 {
-  if (!mVG)
-    return;
+  if (!mVG) return;
   // Stroked on the inside of the bounds.
   const IRECT r = bounds.GetPadded(-0.5f * thickness);
   nvgBeginPath(mVG);
@@ -136,21 +129,36 @@ void IGraphicsNanoVG::DrawRoundRect(const IColor& color, const IRECT& bounds, fl
 
 void IGraphicsNanoVG::DrawText(const IText& text, const char* str, const IRECT& bounds)
 {
-  if (!mVG || !str || !*str)
-    return;
+  if (!mVG || !str || !*str) return;
   int align = 0;
   float x = bounds.L, y = bounds.T;
   switch (text.mAlign)
   {
-  case EAlign::Near: align |= NVG_ALIGN_LEFT; break;
-  case EAlign::Center: align |= NVG_ALIGN_CENTER; x = bounds.MW(); break;
-  case EAlign::Far: align |= NVG_ALIGN_RIGHT; x = bounds.R; break;
+  case EAlign::Near:
+    align |= NVG_ALIGN_LEFT;
+    break;
+  case EAlign::Center:
+    align |= NVG_ALIGN_CENTER;
+    x = bounds.MW();
+    break;
+  case EAlign::Far:
+    align |= NVG_ALIGN_RIGHT;
+    x = bounds.R;
+    break;
   }
   switch (text.mVAlign)
   {
-  case EVAlign::Top: align |= NVG_ALIGN_TOP; break;
-  case EVAlign::Middle: align |= NVG_ALIGN_MIDDLE; y = bounds.MH(); break;
-  case EVAlign::Bottom: align |= NVG_ALIGN_BOTTOM; y = bounds.B; break;
+  case EVAlign::Top:
+    align |= NVG_ALIGN_TOP;
+    break;
+  case EVAlign::Middle:
+    align |= NVG_ALIGN_MIDDLE;
+    y = bounds.MH();
+    break;
+  case EVAlign::Bottom:
+    align |= NVG_ALIGN_BOTTOM;
+    y = bounds.B;
+    break;
   }
   nvgFontFace(mVG, text.mFont.c_str());
   nvgFontSize(mVG, text.mSize);
@@ -162,8 +170,7 @@ void IGraphicsNanoVG::DrawText(const IText& text, const char* str, const IRECT& 
 float IGraphicsNanoVG::MeasureText(const IText& text, const char* str, IRECT& bounds) const
 {
   bounds = IRECT();
-  if (!mVG || !str || !*str)
-    return 0.f;
+  if (!mVG || !str || !*str) return 0.f;
   float extent[4] = {0.f, 0.f, 0.f, 0.f};
   nvgSave(mVG);
   nvgFontFace(mVG, text.mFont.c_str());
@@ -178,34 +185,28 @@ float IGraphicsNanoVG::MeasureText(const IText& text, const char* str, IRECT& bo
 std::unique_ptr<APIBitmap> IGraphicsNanoVG::DecodeBitmap(const unsigned char* data, int size,
                                                          const std::string& resourceName, int scale)
 {
-  if (!mVG || !data || size <= 0)
-    return nullptr;
+  if (!mVG || !data || size <= 0) return nullptr;
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
-  if (!pixels)
-    return nullptr;
+  if (!pixels) return nullptr;
   ActivateGLContext();
   const int image = nvgCreateImageRGBA(mVG, w, h, NVG_IMAGE_GENERATE_MIPMAPS, pixels);
   stbi_image_free(pixels);
-  if (image == 0)
-    return nullptr;
+  if (image == 0) return nullptr;
   return std::make_unique<APIBitmap>(image, w, h, scale, resourceName);
 }
 
 void IGraphicsNanoVG::ReleaseBitmap(const APIBitmap& bitmap)
 {
-  if (!mVG)
-    return;
+  if (!mVG) return;
   ActivateGLContext();
   nvgDeleteImage(mVG, bitmap.GetImage());
 }
 
 bool IGraphicsNanoVG::LoadAPIFont(const char* fontID, const unsigned char* data, int size)
 {
-  if (!mVG)
-    return false;
-  if (nvgFindFont(mVG, fontID) >= 0)
-    return true;
+  if (!mVG) return false;
+  if (nvgFindFont(mVG, fontID) >= 0) return true;
   // The data stays in the module's resources for the life of the process; NanoVG only reads it.
   return nvgCreateFontMem(mVG, fontID, const_cast<unsigned char*>(data), size, 0) >= 0;
 }

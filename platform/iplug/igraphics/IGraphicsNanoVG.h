@@ -19,9 +19,11 @@ public:
 
   void DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int frame) override;
   void FillRect(const IColor& color, const IRECT& bounds) override;
-  void FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3) override;
+  void FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3,
+                    float y3) override;
   void FillRoundRect(const IColor& color, const IRECT& bounds, float radius) override;
-  void DrawRoundRect(const IColor& color, const IRECT& bounds, float radius, float thickness) override;
+  void DrawRoundRect(const IColor& color, const IRECT& bounds, float radius,
+                     float thickness) override;
   void DrawText(const IText& text, const char* str, const IRECT& bounds) override;
   float MeasureText(const IText& text, const char* str, IRECT& bounds) const override;
 

@@ -19,10 +19,10 @@ namespace
 bool EqualNoCase(const std::string& a, const char* b)
 {
   const size_t n = std::char_traits<char>::length(b);
-  if (a.size() != n)
-    return false;
+  if (a.size() != n) return false;
   for (size_t i = 0; i < n; ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -39,10 +39,8 @@ BOOL CALLBACK MatchResourceName(HMODULE, LPCSTR, LPSTR storedName, LONG_PTR para
 {
   auto& search = *reinterpret_cast<NameSearch*>(param);
   std::string name = storedName;
-  if (name.size() >= 2)
-    name = name.substr(1, name.size() - 2);
-  if (!EqualNoCase(name, search.wanted))
-    return TRUE;
+  if (name.size() >= 2) name = name.substr(1, name.size() - 2);
+  if (!EqualNoCase(name, search.wanted)) return TRUE;
   search.found = storedName;
   return FALSE;
 }
@@ -58,16 +56,18 @@ IMouseMod ModFromKeyState(WPARAM keys)
 } // namespace
 
 IGraphicsWin::IGraphicsWin(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
-  : IGraphicsNanoVG(dlg, w, h, fps, scale)
+    : IGraphicsNanoVG(dlg, w, h, fps, scale)
 {
 }
 
-IGraphicsWin::~IGraphicsWin() { CloseWindow(); }
+IGraphicsWin::~IGraphicsWin()
+{
+  CloseWindow();
+}
 
 void* IGraphicsWin::OpenWindow(void* parent)
 {
-  if (mPlugWnd)
-    return mPlugWnd;
+  if (mPlugWnd) return mPlugWnd;
   mParentWnd = static_cast<HWND>(parent);
 
   // The whole-number part sizes the window; a scale below 1 could not size one.
@@ -87,8 +87,7 @@ void* IGraphicsWin::OpenWindow(void* parent)
                              PixelHeight(), mParentWnd, nullptr, mHInstance, this);
   if (!mPlugWnd)
   {
-    if (sOpenWindows == 0)
-      UnregisterClassA(kWndClassName, mHInstance);
+    if (sOpenWindows == 0) UnregisterClassA(kWndClassName, mHInstance);
     return nullptr;
   }
   ++sOpenWindows;
@@ -101,8 +100,7 @@ void* IGraphicsWin::OpenWindow(void* parent)
   }
 
   GetDelegate()->LayoutUI(this);
-  if (MultiTouchEnabled())
-    RegisterTouchWindow(mPlugWnd, 0);
+  if (MultiTouchEnabled()) RegisterTouchWindow(mPlugWnd, 0);
   SetAllControlsDirty();
   GetDelegate()->OnUIOpen();
 
@@ -114,21 +112,18 @@ void* IGraphicsWin::OpenWindow(void* parent)
 
 void IGraphicsWin::CloseWindow()
 {
-  if (!mPlugWnd)
-    return;
+  if (!mPlugWnd) return;
   KillTimer(mPlugWnd, kDisplayTimerID);
   KillTimer(mPlugWnd, kParamTimerID);
   HideMouseCursor(false);
-  if (GetCapture() == mPlugWnd)
-    ReleaseCapture();
+  if (GetCapture() == mPlugWnd) ReleaseCapture();
   RemoveAllControls();
   OnViewDestroyed();
   DestroySurface();
   win32::SetWindowSurface(mPlugWnd, nullptr, 0, 0);
   DestroyWindow(mPlugWnd);
   mPlugWnd = nullptr;
-  if (--sOpenWindows == 0)
-    UnregisterClassA(kWndClassName, mHInstance);
+  if (--sOpenWindows == 0) UnregisterClassA(kWndClassName, mHInstance);
 }
 
 bool IGraphicsWin::PlatformSupportsMultiTouch() const
@@ -138,8 +133,7 @@ bool IGraphicsWin::PlatformSupportsMultiTouch() const
 
 void IGraphicsWin::HideMouseCursor(bool hide)
 {
-  if (hide == mCursorHidden)
-    return;
+  if (hide == mCursorHidden) return;
   mCursorHidden = hide;
   ShowCursor(hide ? FALSE : TRUE);
 }
@@ -147,8 +141,7 @@ void IGraphicsWin::HideMouseCursor(bool hide)
 bool IGraphicsWin::CreateSurface()
 {
   mGLContext = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
-  if (!mGLContext)
-    return false;
+  if (!mGLContext) return false;
   mSurfaceWidth = std::max(PixelWidth(), 1);
   mSurfaceHeight = std::max(PixelHeight(), 1);
   mPixels.assign(static_cast<size_t>(mSurfaceWidth) * mSurfaceHeight * 4, 0);
@@ -158,10 +151,8 @@ bool IGraphicsWin::CreateSurface()
 
 void IGraphicsWin::DestroySurface()
 {
-  if (!mGLContext)
-    return;
-  if (OSMesaGetCurrentContext() == mGLContext)
-    OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+  if (!mGLContext) return;
+  if (OSMesaGetCurrentContext() == mGLContext) OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
   OSMesaDestroyContext(mGLContext);
   mGLContext = nullptr;
   mPixels.clear();
@@ -170,8 +161,7 @@ void IGraphicsWin::DestroySurface()
 
 void IGraphicsWin::ActivateGLContext()
 {
-  if (!mGLContext)
-    return;
+  if (!mGLContext) return;
   // Each editor has its own context; another editor's may be current.
   OSMesaMakeCurrent(mGLContext, mPixels.data(), GL_UNSIGNED_BYTE, mSurfaceWidth, mSurfaceHeight);
   OSMesaPixelStore(OSMESA_Y_UP, 0);
@@ -179,11 +169,9 @@ void IGraphicsWin::ActivateGLContext()
 
 void IGraphicsWin::PlatformResize()
 {
-  if (!mPlugWnd)
-    return;
+  if (!mPlugWnd) return;
   SetWindowPos(mPlugWnd, nullptr, 0, 0, PixelWidth(), PixelHeight(), SWP_NOMOVE | SWP_NOZORDER);
-  if (!mGLContext)
-    return;
+  if (!mGLContext) return;
   win32::SetWindowSurface(mPlugWnd, nullptr, 0, 0);
   mSurfaceWidth = std::max(PixelWidth(), 1);
   mSurfaceHeight = std::max(PixelHeight(), 1);
@@ -199,24 +187,20 @@ void IGraphicsWin::RedrawAndPresent()
 
 void IGraphicsWin::OnDisplayTick()
 {
-  if (!mPlugWnd)
-    return;
+  if (!mPlugWnd) return;
   // A drag holds the capture; the scale must not change under it.
   if (!GetCapture())
   {
     const float scale = GetWindowDpiScale(mPlugWnd);
-    if (scale != GetScreenScale())
-      SetScreenScale(scale);
+    if (scale != GetScreenScale()) SetScreenScale(scale);
   }
   Animate(GetTickCount());
-  if (IsDirty())
-    RedrawAndPresent();
+  if (IsDirty()) RedrawAndPresent();
 }
 
 std::vector<unsigned char> IGraphicsWin::CapturePixels()
 {
-  if (!mPlugWnd)
-    return {};
+  if (!mPlugWnd) return {};
   RedrawAndPresent();
   return mPixels;
 }
@@ -224,25 +208,22 @@ std::vector<unsigned char> IGraphicsWin::CapturePixels()
 bool IGraphicsWin::Screenshot(const char* path)
 {
   const std::vector<unsigned char> pixels = CapturePixels();
-  if (pixels.empty() || !path)
-    return false;
-  return stbi_write_png(path, mSurfaceWidth, mSurfaceHeight, 4, pixels.data(), mSurfaceWidth * 4) != 0;
+  if (pixels.empty() || !path) return false;
+  return stbi_write_png(path, mSurfaceWidth, mSurfaceHeight, 4, pixels.data(), mSurfaceWidth * 4) !=
+         0;
 }
 
 bool IGraphicsWin::GetResourceBytes(const char* name, const char* type, const unsigned char*& data,
                                     int& size) const
 {
-  if (!mHInstance || !name || !type || !*type)
-    return false;
+  if (!mHInstance || !name || !type || !*type) return false;
   NameSearch search{name, {}};
   EnumResourceNamesA(mHInstance, type, MatchResourceName, reinterpret_cast<LONG_PTR>(&search));
-  if (search.found.empty())
-    return false;
+  if (search.found.empty()) return false;
   HRSRC resource = FindResourceA(mHInstance, search.found.c_str(), type);
   HGLOBAL loaded = resource ? LoadResource(mHInstance, resource) : nullptr;
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes)
-    return false;
+  if (!bytes) return false;
   data = static_cast<const unsigned char*>(bytes);
   size = static_cast<int>(SizeofResource(mHInstance, resource));
   return size > 0;
@@ -258,8 +239,7 @@ void IGraphicsWin::ToLogical(int x, int y, float& lx, float& ly) const
 LRESULT CALLBACK IGraphicsWin::WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
   auto* graphics = reinterpret_cast<IGraphicsWin*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
-  if (!graphics || graphics->mPlugWnd != hWnd)
-    return DefWindowProcA(hWnd, msg, wParam, lParam);
+  if (!graphics || graphics->mPlugWnd != hWnd) return DefWindowProcA(hWnd, msg, wParam, lParam);
   return graphics->HandleMessage(msg, wParam, lParam);
 }
 
@@ -294,8 +274,7 @@ LRESULT IGraphicsWin::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     return 0;
   }
   case WM_LBUTTONUP:
-    if (GetCapture() == mPlugWnd)
-      ReleaseCapture();
+    if (GetCapture() == mPlugWnd) ReleaseCapture();
     ToLogical(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), x, y);
     OnMouseUp(x, y, ModFromKeyState(wParam));
     return 0;

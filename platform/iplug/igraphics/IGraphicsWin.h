@@ -57,7 +57,8 @@ public:
 protected:
   void ActivateGLContext() override;
   void PlatformResize() override;
-  bool GetResourceBytes(const char* name, const char* type, const unsigned char*& data, int& size) const override;
+  bool GetResourceBytes(const char* name, const char* type, const unsigned char*& data,
+                        int& size) const override;
 
 private:
   static LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);

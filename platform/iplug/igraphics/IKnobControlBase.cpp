@@ -10,8 +10,7 @@ namespace iplug::igraphics
 double IKnobControlBase::Snap(double normalized) const
 {
   const IParam* param = GetParam();
-  if (!param || !param->GetStepped())
-    return normalized;
+  if (!param || !param->GetStepped()) return normalized;
   return param->ToNormalized(param->Constrain(param->FromNormalized(normalized)));
 }
 
@@ -25,8 +24,8 @@ void IKnobControlBase::OnMouseDown(float, float, const IMouseMod&)
 void IKnobControlBase::OnMouseDrag(float, float, float dX, float dY, const IMouseMod& mod)
 {
   const double gearing = IsFineControl(mod) ? mGearing * kFineFactor : mGearing;
-  const double delta = mDirection == EDirection::Vertical ? -dY / (mRECT.H() * gearing)
-                                                          : dX / (mRECT.W() * gearing);
+  const double delta =
+      mDirection == EDirection::Vertical ? -dY / (mRECT.H() * gearing) : dX / (mRECT.W() * gearing);
   mMouseDragValue = std::clamp(mMouseDragValue + delta, 0.0, 1.0);
   SetValue(Snap(mMouseDragValue));
   SetDirty(true);
@@ -34,8 +33,7 @@ void IKnobControlBase::OnMouseDrag(float, float, float dX, float dY, const IMous
 
 void IKnobControlBase::OnMouseUp(float, float, const IMouseMod&)
 {
-  if (!mDragging)
-    return;
+  if (!mDragging) return;
   mDragging = false;
   GetUI()->HideMouseCursor(false);
   SetDirty(false);

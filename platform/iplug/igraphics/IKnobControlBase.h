@@ -11,7 +11,7 @@ class IKnobControlBase : public IControl
 {
 public:
   IKnobControlBase(const IRECT& bounds, int paramIdx, EDirection direction, double gearing)
-    : IControl(bounds, paramIdx), mDirection(direction), mGearing(gearing)
+      : IControl(bounds, paramIdx), mDirection(direction), mGearing(gearing)
   {
   }
 

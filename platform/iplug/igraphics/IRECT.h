@@ -14,7 +14,10 @@ struct IRECT
   constexpr IRECT() = default;
   constexpr IRECT(float l, float t, float r, float b) : L(l), T(t), R(r), B(b) {}
 
-  static constexpr IRECT MakeXYWH(float x, float y, float w, float h) { return IRECT(x, y, x + w, y + h); }
+  static constexpr IRECT MakeXYWH(float x, float y, float w, float h)
+  {
+    return IRECT(x, y, x + w, y + h);
+  }
 
   constexpr float W() const { return R - L; }
   constexpr float H() const { return B - T; }
@@ -26,7 +29,10 @@ struct IRECT
 
   constexpr IRECT GetPadded(float padding) const { return GetPadded(padding, padding); }
   constexpr IRECT GetPadded(float h, float v) const { return IRECT(L - h, T - v, R + h, B + v); }
-  constexpr IRECT GetTranslated(float x, float y) const { return IRECT(L + x, T + y, R + x, B + y); }
+  constexpr IRECT GetTranslated(float x, float y) const
+  {
+    return IRECT(L + x, T + y, R + x, B + y);
+  }
   // The w x h rectangle in the bottom right-hand corner.
   constexpr IRECT GetFromBRHC(float w, float h) const { return IRECT(R - w, B - h, R, B); }
   constexpr IRECT GetCentredInside(float w, float h) const

@@ -11,7 +11,7 @@ class ISwitchControlBase : public IControl
 {
 public:
   ISwitchControlBase(const IRECT& bounds, int paramIdx, IActionFunction actionFunc, int numStates)
-    : IControl(bounds, paramIdx, std::move(actionFunc)), mNumStates(numStates)
+      : IControl(bounds, paramIdx, std::move(actionFunc)), mNumStates(numStates)
   {
   }
 

@@ -93,8 +93,12 @@ constexpr UINT USER_DEFAULT_SCREEN_DPI = 96;
 
 #define LOWORD(l) ((WORD)(((UINT_PTR)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((UINT_PTR)(l)) >> 16) & 0xffff))
-#define MAKELPARAM(l, h) ((LPARAM)(DWORD)(((WORD)(((UINT_PTR)(l)) & 0xffff)) | (((DWORD)((WORD)(((UINT_PTR)(h)) & 0xffff))) << 16)))
-#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)(((WORD)(((UINT_PTR)(l)) & 0xffff)) | (((DWORD)((WORD)(((UINT_PTR)(h)) & 0xffff))) << 16)))
+#define MAKELPARAM(l, h)                                                                           \
+  ((LPARAM)(DWORD)(((WORD)(((UINT_PTR)(l)) & 0xffff)) |                                            \
+                   (((DWORD)((WORD)(((UINT_PTR)(h)) & 0xffff))) << 16)))
+#define MAKEWPARAM(l, h)                                                                           \
+  ((WPARAM)(DWORD)(((WORD)(((UINT_PTR)(l)) & 0xffff)) |                                            \
+                   (((DWORD)((WORD)(((UINT_PTR)(h)) & 0xffff))) << 16)))
 #define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
 #define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
 #define GET_WHEEL_DELTA_WPARAM(wp) ((short)HIWORD(wp))
@@ -108,9 +112,9 @@ BOOL WINAPI GetClassInfoA(HINSTANCE hInstance, LPCSTR lpClassName, WNDCLASSA* lp
 
 // A window is created without sending any message. A child window starts at its parent's
 // dpi; a top-level window at 96 dpi.
-HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
-                            DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
-                            HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
+                            int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+                            HINSTANCE hInstance, LPVOID lpParam);
 // Destroys the children first; each window gets WM_DESTROY and loses its timers and capture.
 BOOL WINAPI DestroyWindow(HWND hWnd);
 BOOL WINAPI IsWindow(HWND hWnd);

@@ -8,7 +8,10 @@
 
 namespace
 {
-UINT WINAPI StandInGetDpiForWindow(HWND window) { return win32::GetWindowDpi(window); }
+UINT WINAPI StandInGetDpiForWindow(HWND window)
+{
+  return win32::GetWindowDpi(window);
+}
 
 struct Export
 {
@@ -18,7 +21,8 @@ struct Export
 
 HINSTANCE__ sUser32{"user32.dll", nullptr};
 const Export kUser32Exports[] = {
-  {"GetDpiForWindow", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&StandInGetDpiForWindow))},
+    {"GetDpiForWindow",
+     reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&StandInGetDpiForWindow))},
 };
 
 struct Lookups
@@ -52,18 +56,19 @@ HMODULE WINAPI LoadLibraryA(LPCSTR fileName)
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName)
 {
-  if (!procName)
-    return nullptr;
+  if (!procName) return nullptr;
   ++State().procLookups[procName];
   if (module != &sUser32 || State().removed.count(Upper(sUser32.name) + "!" + procName))
     return nullptr;
   for (const Export& e : kUser32Exports)
-    if (std::strcmp(e.name, procName) == 0)
-      return e.address;
+    if (std::strcmp(e.name, procName) == 0) return e.address;
   return nullptr;
 }
 
-BOOL WINAPI FreeLibrary(HMODULE module) { return module == &sUser32 ? TRUE : FALSE; }
+BOOL WINAPI FreeLibrary(HMODULE module)
+{
+  return module == &sUser32 ? TRUE : FALSE;
+}
 
 namespace win32
 {
@@ -72,7 +77,10 @@ void RemoveProcAddress(LPCSTR library, LPCSTR procName)
   State().removed.insert(Upper(library) + "!" + (procName ? procName : ""));
 }
 
-void RestoreProcAddresses() { State().removed.clear(); }
+void RestoreProcAddresses()
+{
+  State().removed.clear();
+}
 
 long LibraryLoads(LPCSTR library)
 {

@@ -57,12 +57,16 @@ std::string Upper(LPCSTR text)
   return s;
 }
 
-LRESULT CALLBACK StaticProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+LRESULT CALLBACK StaticProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+  return DefWindowProcA(w, m, wp, lp);
+}
 
 bool Alive(HWND window)
 {
   const auto& ws = Sys().windows;
-  return window && std::any_of(ws.begin(), ws.end(), [&](const auto& w) { return w.get() == window; });
+  return window &&
+         std::any_of(ws.begin(), ws.end(), [&](const auto& w) { return w.get() == window; });
 }
 
 // Top-left corner of a window in screen coordinates.
@@ -80,11 +84,9 @@ POINT Origin(HWND window)
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wc)
 {
-  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc)
-    return 0;
+  if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
   const std::string name = Upper(wc->lpszClassName);
-  if (name == "STATIC" || Sys().classes.count(name))
-    return 0;
+  if (name == "STATIC" || Sys().classes.count(name)) return 0;
   Sys().classes[name] = *wc;
   ++Sys().classRegistrations;
   return static_cast<ATOM>(Sys().classes.size());
@@ -98,10 +100,8 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE)
 BOOL WINAPI GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* wc)
 {
   const auto it = Sys().classes.find(Upper(className));
-  if (it == Sys().classes.end())
-    return FALSE;
-  if (wc)
-    *wc = it->second;
+  if (it == Sys().classes.end()) return FALSE;
+  if (wc) *wc = it->second;
   return TRUE;
 }
 
@@ -114,8 +114,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR, DWORD style, int x,
     proc = StaticProc;
   else if (const auto it = Sys().classes.find(name); it != Sys().classes.end())
     proc = it->second.lpfnWndProc;
-  if (!proc || (parent && !Alive(parent)) || ((style & WS_CHILD) && !parent))
-    return nullptr;
+  if (!proc || (parent && !Alive(parent)) || ((style & WS_CHILD) && !parent)) return nullptr;
 
   auto window = std::make_unique<HWND__>();
   window->className = name;
@@ -125,35 +124,37 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR, DWORD style, int x,
   window->y = y;
   window->width = std::max(width, 0);
   window->height = std::max(height, 0);
-  if (parent)
-    window->dpi = parent->dpi;
+  if (parent) window->dpi = parent->dpi;
   Sys().windows.push_back(std::move(window));
   return Sys().windows.back().get();
 }
 
 BOOL WINAPI DestroyWindow(HWND window)
 {
-  if (!Alive(window))
-    return FALSE;
+  if (!Alive(window)) return FALSE;
   while (HWND child = win32::FirstChildWindow(window))
     DestroyWindow(child);
   SendMessageA(window, WM_DESTROY, 0, 0);
   System& sys = Sys();
   std::erase_if(sys.timers, [&](const Timer& t) { return t.window == window; });
-  if (sys.capture == window)
-    sys.capture = nullptr;
+  if (sys.capture == window) sys.capture = nullptr;
   std::erase_if(sys.windows, [&](const auto& w) { return w.get() == window; });
   return TRUE;
 }
 
-BOOL WINAPI IsWindow(HWND window) { return Alive(window) ? TRUE : FALSE; }
+BOOL WINAPI IsWindow(HWND window)
+{
+  return Alive(window) ? TRUE : FALSE;
+}
 
-HWND WINAPI GetParent(HWND window) { return Alive(window) ? window->parent : nullptr; }
+HWND WINAPI GetParent(HWND window)
+{
+  return Alive(window) ? window->parent : nullptr;
+}
 
 LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
 {
-  if (!Alive(window) || index != GWLP_USERDATA)
-    return 0;
+  if (!Alive(window) || index != GWLP_USERDATA) return 0;
   const LONG_PTR previous = window->userData;
   window->userData = value;
   return previous;
@@ -166,8 +167,7 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index)
 
 BOOL WINAPI SetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT flags)
 {
-  if (!Alive(window))
-    return FALSE;
+  if (!Alive(window)) return FALSE;
   if (!(flags & SWP_NOMOVE))
   {
     window->x = x;
@@ -180,16 +180,14 @@ BOOL WINAPI SetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT f
 
 BOOL WINAPI GetClientRect(HWND window, RECT* rect)
 {
-  if (!Alive(window) || !rect)
-    return FALSE;
+  if (!Alive(window) || !rect) return FALSE;
   *rect = RECT{0, 0, window->width, window->height};
   return TRUE;
 }
 
 BOOL WINAPI ScreenToClient(HWND window, POINT* point)
 {
-  if (!Alive(window) || !point)
-    return FALSE;
+  if (!Alive(window) || !point) return FALSE;
   const POINT origin = Origin(window);
   point->x -= origin.x;
   point->y -= origin.y;
@@ -198,8 +196,7 @@ BOOL WINAPI ScreenToClient(HWND window, POINT* point)
 
 BOOL WINAPI ClientToScreen(HWND window, POINT* point)
 {
-  if (!Alive(window) || !point)
-    return FALSE;
+  if (!Alive(window) || !point) return FALSE;
   const POINT origin = Origin(window);
   point->x += origin.x;
   point->y += origin.y;
@@ -208,12 +205,14 @@ BOOL WINAPI ClientToScreen(HWND window, POINT* point)
 
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-  if (!Alive(window))
-    return 0;
+  if (!Alive(window)) return 0;
   return window->proc(window, message, wParam, lParam);
 }
 
-LRESULT WINAPI DefWindowProcA(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT WINAPI DefWindowProcA(HWND, UINT, WPARAM, LPARAM)
+{
+  return 0;
+}
 
 HWND WINAPI SetCapture(HWND window)
 {
@@ -228,14 +227,19 @@ BOOL WINAPI ReleaseCapture()
   return TRUE;
 }
 
-HWND WINAPI GetCapture() { return Sys().capture; }
+HWND WINAPI GetCapture()
+{
+  return Sys().capture;
+}
 
-int WINAPI ShowCursor(BOOL show) { return show ? ++Sys().cursorCount : --Sys().cursorCount; }
+int WINAPI ShowCursor(BOOL show)
+{
+  return show ? ++Sys().cursorCount : --Sys().cursorCount;
+}
 
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
-  if (!Alive(window))
-    return 0;
+  if (!Alive(window)) return 0;
   // Windows raises intervals below 10 ms to 10 ms.
   const UINT interval = std::max(elapse, 10u);
   System& sys = Sys();
@@ -246,12 +250,16 @@ UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc)
 
 BOOL WINAPI KillTimer(HWND window, UINT_PTR id)
 {
-  return std::erase_if(Sys().timers, [&](const Timer& t) { return t.window == window && t.id == id; })
-           ? TRUE
-           : FALSE;
+  return std::erase_if(Sys().timers,
+                       [&](const Timer& t) { return t.window == window && t.id == id; })
+             ? TRUE
+             : FALSE;
 }
 
-DWORD WINAPI GetTickCount() { return static_cast<DWORD>(Sys().now); }
+DWORD WINAPI GetTickCount()
+{
+  return static_cast<DWORD>(Sys().now);
+}
 
 int WINAPI GetSystemMetrics(int index)
 {
@@ -261,8 +269,7 @@ int WINAPI GetSystemMetrics(int index)
 
 BOOL WINAPI RegisterTouchWindow(HWND window, ULONG)
 {
-  if (!Alive(window))
-    return FALSE;
+  if (!Alive(window)) return FALSE;
   window->touch = true;
   return TRUE;
 }
@@ -271,32 +278,37 @@ namespace win32
 {
 void SetWindowDpi(HWND window, UINT dpi)
 {
-  if (!Alive(window))
-    return;
+  if (!Alive(window)) return;
   window->dpi = dpi;
   for (const auto& w : Sys().windows)
-    if (w->parent == window)
-      SetWindowDpi(w.get(), dpi);
+    if (w->parent == window) SetWindowDpi(w.get(), dpi);
 }
 
-UINT GetWindowDpi(HWND window) { return Alive(window) ? window->dpi : 0; }
+UINT GetWindowDpi(HWND window)
+{
+  return Alive(window) ? window->dpi : 0;
+}
 
-bool IsTouchWindow(HWND window) { return Alive(window) && window->touch; }
+bool IsTouchWindow(HWND window)
+{
+  return Alive(window) && window->touch;
+}
 
-int LiveWindowCount() { return static_cast<int>(Sys().windows.size()); }
+int LiveWindowCount()
+{
+  return static_cast<int>(Sys().windows.size());
+}
 
 HWND FirstChildWindow(HWND parent)
 {
   for (const auto& w : Sys().windows)
-    if (w->parent == parent && parent)
-      return w.get();
+    if (w->parent == parent && parent) return w.get();
   return nullptr;
 }
 
 void SetWindowSurface(HWND window, const BYTE* rgba, int width, int height)
 {
-  if (!Alive(window))
-    return;
+  if (!Alive(window)) return;
   window->surface = rgba;
   window->surfaceWidth = rgba ? width : 0;
   window->surfaceHeight = rgba ? height : 0;
@@ -304,14 +316,10 @@ void SetWindowSurface(HWND window, const BYTE* rgba, int width, int height)
 
 bool GetWindowSurface(HWND window, const BYTE** rgba, int* width, int* height)
 {
-  if (!Alive(window) || !window->surface)
-    return false;
-  if (rgba)
-    *rgba = window->surface;
-  if (width)
-    *width = window->surfaceWidth;
-  if (height)
-    *height = window->surfaceHeight;
+  if (!Alive(window) || !window->surface) return false;
+  if (rgba) *rgba = window->surface;
+  if (width) *width = window->surfaceWidth;
+  if (height) *height = window->surfaceHeight;
   return true;
 }
 
@@ -325,8 +333,7 @@ void ElapseTime(UINT milliseconds)
     // afresh each time.
     auto next = std::min_element(sys.timers.begin(), sys.timers.end(),
                                  [](const Timer& a, const Timer& b) { return a.due < b.due; });
-    if (next == sys.timers.end() || next->due > end)
-      break;
+    if (next == sys.timers.end() || next->due > end) break;
     sys.now = next->due;
     next->due += next->interval;
     const Timer fired = *next;
@@ -338,11 +345,23 @@ void ElapseTime(UINT milliseconds)
   sys.now = end;
 }
 
-long WindowClassRegistrations() { return Sys().classRegistrations; }
+long WindowClassRegistrations()
+{
+  return Sys().classRegistrations;
+}
 
-bool IsWindowClassRegistered(LPCSTR className) { return Sys().classes.count(Upper(className)) > 0; }
+bool IsWindowClassRegistered(LPCSTR className)
+{
+  return Sys().classes.count(Upper(className)) > 0;
+}
 
-int CursorDisplayCount() { return Sys().cursorCount; }
+int CursorDisplayCount()
+{
+  return Sys().cursorCount;
+}
 
-void SetSystemMetric(int index, int value) { Sys().metrics[index] = value; }
+void SetSystemMetric(int index, int value)
+{
+  Sys().metrics[index] = value;
+}
 } // namespace win32
