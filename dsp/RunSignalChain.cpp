@@ -19,6 +19,7 @@ constexpr double kLowAttenMin = 0.99, kLowAttenMax = 0.1; // reversed: more knob
 constexpr double kHighAttenPoleShift = 0.05;
 constexpr double kGainFilterScale = 0.9;
 constexpr double kSectionWidth = 1.0;
+// Samples per stage-by-stage pass; the stack holds a few arrays of this length.
 constexpr int kChunk = 64;
 
 void FillMap(RangeMap& map, double value, double outMin, double outMax)
@@ -58,12 +59,14 @@ Double2 SaturateSample(StereoHalfbandFilter& up, StereoHalfbandFilter& down,
   }
   return s;
 }
+
 // The per-sample work of a block, after the coefficient updates.
 void RunFrames(Velmo& v, iplug::sample** inputs, iplug::sample** outputs, int nFrames)
 {
+  if (nFrames <= 0) return;
+
   // The recursive sections run on copies of their state that the compiler can keep in registers
   // (the output stores could otherwise alias them), stored back at the end of the block.
-  if (nFrames <= 0) return;
   auto low = v.mLowFilters.BeginRun();
   auto highBoost = v.mHighBoostFilters.BeginRun();
   auto highAtten = v.mHighAttenFilters.BeginRun();
@@ -72,8 +75,10 @@ void RunFrames(Velmo& v, iplug::sample** inputs, iplug::sample** outputs, int nF
 
   // The block is worked through in chunks, one stage at a time over each chunk. The filters are
   // independent objects, so running a stage for several samples before the next stage changes
-  // no result; it keeps the tanh calls out of the filter loops and lets the processor overlap
-  // the independent halfband sums of neighbouring samples.
+  // no result; it keeps the tanh calls out of the filter loops and lets the halfband sums of
+  // neighbouring samples share vector registers. Each member read once per sample is still read
+  // once per sample, in sample order; reads of different members were never ordered against
+  // each other.
   Double2 x[kChunk];
   Double2 o[kChunk];
   Double2 a[kChunk];
@@ -119,6 +124,7 @@ void RunFrames(Velmo& v, iplug::sample** inputs, iplug::sample** outputs, int nF
     }
     else
     {
+      // The factor changed within the chunk: sample by sample.
       for (int i = 0; i < count; ++i)
         s[i] = SaturateSample(v.mUpFilters, v.mDownFilters, v.mDrive, x[i], factor[i]);
     }
