@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace
@@ -323,5 +324,51 @@ TEST(HalfbandDecimator, NegativeZeroInputGivesPositiveZero)
   HalfbandDecimator d;
   for (int call = 0; call < 80; ++call)
     ASSERT_EQ(std::bit_cast<uint64_t>(d.Process(-0.0, -0.0)), 0u) << "call " << call;
+}
+} // namespace
+
+namespace
+{
+// Every vector form of the folded sums that this processor can run gives the scalar form's bits,
+// for counts that leave every kind of tail.
+template <int K, int stride> void CheckFoldedSumVariants()
+{
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  std::vector<double> history(4096);
+  for (double& v : history)
+    v = dist(rng);
+  double taps[K];
+  for (double& t : taps)
+    t = dist(rng);
+  std::vector<std::pair<const char*, folded_sums::Function>> variants = {
+      {"sse2", &folded_sums::Sse2<K, stride>}};
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("avx")) variants.push_back({"avx", &folded_sums::Avx<K, stride>});
+  if (__builtin_cpu_supports("avx512f"))
+    variants.push_back({"avx512", &folded_sums::Avx512<K, stride>});
+#endif
+  const double* side = history.data() + 2 * K * stride + 7;
+  const double* centre = history.data() + 3001;
+  for (const auto& [name, function] : variants)
+  {
+    for (int count = 0; count <= 70; ++count)
+    {
+      std::vector<double> out(count);
+      function(side, centre, taps, out.data(), count);
+      for (int f = 0; f < count; ++f)
+        ASSERT_EQ(std::bit_cast<uint64_t>(out[f]),
+                  std::bit_cast<uint64_t>(FoldedSum<K, stride>(side + f, centre + f, taps)))
+            << name << " count " << count << " output " << f;
+    }
+  }
+}
+
+TEST(FoldedSums, EveryVectorFormMatchesTheScalarForm)
+{
+  CheckFoldedSumVariants<32, 2>();
+  CheckFoldedSumVariants<32, 1>();
+  CheckFoldedSumVariants<16, 2>();
+  CheckFoldedSumVariants<16, 1>();
 }
 } // namespace
