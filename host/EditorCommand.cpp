@@ -4,6 +4,7 @@
 #include "host/AtomicFile.h"
 #include "host/CommandSupport.h"
 #include "host/Commands.h"
+#include "host/ParameterSettings.h"
 #include "host/PluginInstance.h"
 
 #include "AAX_IEffectGUI.h"
@@ -38,12 +39,6 @@ constexpr UINT kBeforeScreenshotMs = 50;
 // A drag arrives as this many pointer movements.
 constexpr int kDragSteps = 8;
 
-struct Setting
-{
-  std::string name;
-  double value;
-};
-
 struct Gesture
 {
   enum class Kind
@@ -64,17 +59,6 @@ struct EditorOptions
   std::vector<Setting> settings;
   std::vector<Gesture> gestures;
 };
-
-std::optional<double> ParseNumber(std::string_view text)
-{
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
 
 std::optional<long long> ParseWhole(std::string_view text)
 {
@@ -111,20 +95,6 @@ std::vector<double> ParseList(std::string_view text, std::size_t count, const ch
     ThrowBadInput(std::string(option) + " wants " + form + " (numbers within +-8000), not '" +
                   std::string(text) + "'");
   return numbers;
-}
-
-Setting ParseSetting(std::string_view text)
-{
-  const std::size_t equals = text.find('=');
-  if (equals == std::string_view::npos || equals == 0)
-    ThrowBadInput("--set wants NAME=VALUE, not '" + std::string(text) + "'");
-  const std::string name(text.substr(0, equals));
-  const std::string_view valueText = text.substr(equals + 1);
-  const auto value = ParseNumber(valueText);
-  if (!value)
-    ThrowBadInput("the value for \"" + name + "\" is not a number: '" + std::string(valueText) +
-                  "'");
-  return {name, *value};
 }
 
 EditorOptions ParseOptions(int argc, char** argv)
@@ -183,25 +153,6 @@ EditorOptions ParseOptions(int argc, char** argv)
   return options;
 }
 
-std::vector<std::pair<const HostParameter*, double>>
-ResolveSettings(const PluginInstance& instance, const std::vector<Setting>& settings)
-{
-  std::vector<std::pair<const HostParameter*, double>> resolved;
-  for (const Setting& setting : settings)
-  {
-    const HostParameter* parameter = instance.FindParameter(setting.name);
-    if (!parameter)
-    {
-      std::string known;
-      for (const HostParameter& p : instance.Parameters())
-        known += (known.empty() ? "\"" : ", \"") + p.name + "\"";
-      ThrowBadInput("unknown parameter \"" + setting.name + "\" (the parameters are " + known +
-                    ")");
-    }
-    resolved.emplace_back(parameter, setting.value);
-  }
-  return resolved;
-}
 
 // The editor object and the host's window it lives in, released in the host's order: the view
 // closes, the object is uninitialised and released, then the parent window goes.

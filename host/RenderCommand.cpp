@@ -1,6 +1,7 @@
 #include "host/AudioFile.h"
 #include "host/CommandSupport.h"
 #include "host/Commands.h"
+#include "host/ParameterSettings.h"
 #include "host/DefaultSignal.h"
 #include "host/OfflineRender.h"
 #include "host/PluginInstance.h"
@@ -21,12 +22,6 @@ constexpr int kMaxChannels = 2;
 // The host's own bypass parameter, which the framework adds beside the plug-in's.
 constexpr std::string_view kMasterBypassName = "Master Bypass";
 
-struct Setting
-{
-  std::string name;
-  double value;
-};
-
 struct RenderOptions
 {
   std::string out;
@@ -38,17 +33,6 @@ struct RenderOptions
   bool masterBypass = false;
 };
 
-std::optional<double> ParseNumber(std::string_view text)
-{
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
-
 int ParseBlockSize(std::string_view text)
 {
   long long value = 0;
@@ -59,20 +43,6 @@ int ParseBlockSize(std::string_view text)
   if (value > 1 << 20)
     ThrowBadInput("the block size must be at most 1048576, not " + std::string(text));
   return static_cast<int>(value);
-}
-
-Setting ParseSetting(std::string_view text)
-{
-  const std::size_t equals = text.find('=');
-  if (equals == std::string_view::npos || equals == 0)
-    ThrowBadInput("--set wants NAME=VALUE, not '" + std::string(text) + "'");
-  const std::string name(text.substr(0, equals));
-  const std::string_view valueText = text.substr(equals + 1);
-  const auto value = ParseNumber(valueText);
-  if (!value)
-    ThrowBadInput("the value for \"" + name + "\" is not a number: '" + std::string(valueText) +
-                  "'");
-  return {name, *value};
 }
 
 RenderOptions ParseOptions(int argc, char** argv)
@@ -119,26 +89,6 @@ RenderOptions ParseOptions(int argc, char** argv)
   return options;
 }
 
-// Resolves every --set name before anything is sent, so that a bad name changes nothing.
-std::vector<std::pair<const HostParameter*, double>>
-ResolveSettings(const PluginInstance& instance, const std::vector<Setting>& settings)
-{
-  std::vector<std::pair<const HostParameter*, double>> resolved;
-  for (const Setting& setting : settings)
-  {
-    const HostParameter* parameter = instance.FindParameter(setting.name);
-    if (!parameter)
-    {
-      std::string known;
-      for (const HostParameter& p : instance.Parameters())
-        known += (known.empty() ? "\"" : ", \"") + p.name + "\"";
-      ThrowBadInput("unknown parameter \"" + setting.name + "\" (the parameters are " + known +
-                    ")");
-    }
-    resolved.emplace_back(parameter, setting.value);
-  }
-  return resolved;
-}
 
 int Render(const RenderOptions& options)
 {
