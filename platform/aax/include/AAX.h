@@ -32,8 +32,35 @@ constexpr AAX_Result AAX_ERROR_INVALID_PARAMETER_INDEX = -20010;
 constexpr AAX_Result AAX_ERROR_UNKNOWN_EXCEPTION = -20042;
 
 // The code's name ("AAX_ERROR_NULL_OBJECT"), or nullptr for a value that names no code (for
-// instance the OR of two codes).
-const char* AAX_ResultName(AAX_Result result);
+// instance the OR of two codes). Header-only, so a host can name codes without linking the SDK
+// library that lives inside the module.
+inline const char* AAX_ResultName(AAX_Result result)
+{
+  switch (result)
+  {
+  case AAX_SUCCESS:
+    return "AAX_SUCCESS";
+  case AAX_ERROR_INVALID_PARAMETER_ID:
+    return "AAX_ERROR_INVALID_PARAMETER_ID";
+  case AAX_ERROR_NULL_OBJECT:
+    return "AAX_ERROR_NULL_OBJECT";
+  case AAX_ERROR_INVALID_CHUNK_INDEX:
+    return "AAX_ERROR_INVALID_CHUNK_INDEX";
+  case AAX_ERROR_INVALID_CHUNK_ID:
+    return "AAX_ERROR_INVALID_CHUNK_ID";
+  case AAX_ERROR_INCORRECT_CHUNK_SIZE:
+    return "AAX_ERROR_INCORRECT_CHUNK_SIZE";
+  case AAX_ERROR_UNIMPLEMENTED:
+    return "AAX_ERROR_UNIMPLEMENTED";
+  case AAX_ERROR_INVALID_PARAMETER_INDEX:
+    return "AAX_ERROR_INVALID_PARAMETER_INDEX";
+  case AAX_ERROR_UNKNOWN_EXCEPTION:
+    return "AAX_ERROR_UNKNOWN_EXCEPTION";
+  default:
+    return nullptr;
+  }
+}
+
 
 // Component properties, by the numbers the host knows them by.
 enum AAX_EProperty : std::int32_t
