@@ -43,6 +43,15 @@ const AAX_CIPlugParameters::HostParameter* AAX_CIPlugParameters::Find(AAX_CParam
   return nullptr;
 }
 
+AAX_Result AAX_CIPlugParameters::FindForAnswer(AAX_CParamID id, const void* answer,
+                                               const HostParameter*& p) const
+{
+  if (!answer)
+    return AAX_ERROR_NULL_OBJECT;
+  p = Find(id);
+  return p ? AAX_SUCCESS : AAX_ERROR_INVALID_PARAMETER_ID;
+}
+
 AAX_Result AAX_CIPlugParameters::GetNumberOfParameters(std::int32_t* count) const
 {
   if (!count)
@@ -61,11 +70,9 @@ AAX_Result AAX_CIPlugParameters::GetParameterIDFromIndex(std::int32_t index, AAX
 
 AAX_Result AAX_CIPlugParameters::GetParameterName(AAX_CParamID id, const char** name) const
 {
-  if (!name)
-    return AAX_ERROR_NULL_OBJECT;
-  const HostParameter* p = Find(id);
-  if (!p)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
+  const HostParameter* p = nullptr;
+  if (const AAX_Result result = FindForAnswer(id, name, p))
+    return result;
   *name = p->mName.c_str();
   return AAX_SUCCESS;
 }
@@ -73,11 +80,9 @@ AAX_Result AAX_CIPlugParameters::GetParameterName(AAX_CParamID id, const char** 
 AAX_Result AAX_CIPlugParameters::GetParameterIsAutomatable(AAX_CParamID id,
                                                            bool* automatable) const
 {
-  if (!automatable)
-    return AAX_ERROR_NULL_OBJECT;
-  const HostParameter* p = Find(id);
-  if (!p)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
+  const HostParameter* p = nullptr;
+  if (const AAX_Result result = FindForAnswer(id, automatable, p))
+    return result;
   *automatable = p->mParam ? p->mParam->GetCanAutomate() : true;
   return AAX_SUCCESS;
 }
@@ -85,11 +90,9 @@ AAX_Result AAX_CIPlugParameters::GetParameterIsAutomatable(AAX_CParamID id,
 AAX_Result AAX_CIPlugParameters::GetParameterNumberOfSteps(AAX_CParamID id,
                                                            std::int32_t* steps) const
 {
-  if (!steps)
-    return AAX_ERROR_NULL_OBJECT;
-  const HostParameter* p = Find(id);
-  if (!p)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
+  const HostParameter* p = nullptr;
+  if (const AAX_Result result = FindForAnswer(id, steps, p))
+    return result;
   if (!p->mParam)
     *steps = kSwitchSteps;
   else if (p->mParam->GetStepped())
@@ -103,11 +106,9 @@ AAX_Result AAX_CIPlugParameters::GetParameterNumberOfSteps(AAX_CParamID id,
 AAX_Result AAX_CIPlugParameters::GetParameterValueString(AAX_CParamID id, double normalizedValue,
                                                          char* text, std::int32_t capacity) const
 {
-  if (!text || capacity <= 0)
-    return AAX_ERROR_NULL_OBJECT;
-  const HostParameter* p = Find(id);
-  if (!p)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
+  const HostParameter* p = nullptr;
+  if (const AAX_Result result = FindForAnswer(id, capacity > 0 ? text : nullptr, p))
+    return result;
 
   std::string shown;
   if (!p->mParam)
@@ -129,22 +130,18 @@ AAX_Result AAX_CIPlugParameters::GetParameterValueString(AAX_CParamID id, double
 AAX_Result AAX_CIPlugParameters::GetParameterDefaultNormalizedValue(AAX_CParamID id,
                                                                     double* value) const
 {
-  if (!value)
-    return AAX_ERROR_NULL_OBJECT;
-  const HostParameter* p = Find(id);
-  if (!p)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
+  const HostParameter* p = nullptr;
+  if (const AAX_Result result = FindForAnswer(id, value, p))
+    return result;
   *value = p->mParam ? p->mParam->ToNormalized(p->mParam->GetDefault()) : 0.0;
   return AAX_SUCCESS;
 }
 
 AAX_Result AAX_CIPlugParameters::GetParameterNormalizedValue(AAX_CParamID id, double* value) const
 {
-  if (!value)
-    return AAX_ERROR_NULL_OBJECT;
-  const HostParameter* p = Find(id);
-  if (!p)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
+  const HostParameter* p = nullptr;
+  if (const AAX_Result result = FindForAnswer(id, value, p))
+    return result;
   *value = p->mParam ? p->mParam->GetNormalized() : (IsMasterBypassed() ? 1.0 : 0.0);
   return AAX_SUCCESS;
 }

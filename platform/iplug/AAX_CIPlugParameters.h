@@ -67,6 +67,9 @@ private:
   };
 
   const HostParameter* Find(AAX_CParamID id) const;
+  // The parameter a query names, or the code the host gets instead: no place for the answer,
+  // or no such parameter.
+  AAX_Result FindForAnswer(AAX_CParamID id, const void* answer, const HostParameter*& p) const;
 
   std::vector<HostParameter> mHostParameters;
   std::atomic<bool> mMasterBypass{false};
