@@ -1,4 +1,4 @@
-#include "FakeHost.h"
+#include "tests/common/RecordingAaxHost.h"
 
 #include "AAX_IComponentDescriptor.h"
 #include "AAX_IEffectDescriptor.h"
@@ -101,7 +101,9 @@ TEST(DescriptionWrappers, ForwardEveryCallInOrderToTheHostObjectsTheyWrap)
   EXPECT_EQ(log.calls, expected);
   ASSERT_EQ(host.descriptors.size(), 1u);
   EXPECT_EQ(host.descriptors[0]->procs,
-            (std::vector<AAX_CreateObjectProc>{&CreateNothing, &CreateNothing}));
+            (std::vector<std::pair<AAX_EProcPtrID, AAX_CreateObjectProc>>{
+                {AAX_eProcPtrID_Create_EffectParameters, &CreateNothing},
+                {AAX_eProcPtrID_Create_EffectGUI, &CreateNothing}}));
 }
 
 TEST(DescriptionWrappers, ReturnTheHostsResultOfEveryOperation)
@@ -142,7 +144,7 @@ TEST(DescriptionWrappers, ReturnTheHostsResultOfEveryOperation)
   AAX_Result code = -30001;
   for (const Case& c : cases)
   {
-    log.results[c.method] = --code;
+    log.failures.push_back({c.method, 0, --code});
     EXPECT_EQ(c.call(), code) << c.method;
   }
 }
@@ -155,7 +157,8 @@ TEST(DescriptionWrappers, GiveNothingWhenTheHostGivesNothing)
   AAX_IEffectDescriptor* descriptor = collection.NewDescriptor();
   ASSERT_NE(descriptor, nullptr);
 
-  log.giveNoObjects = true;
+  for (const char* method : {"NewDescriptor", "NewComponentDescriptor", "NewPropertyMap"})
+    log.failures.push_back({method, 0, AAX_ERROR_NULL_OBJECT});
   EXPECT_EQ(collection.NewDescriptor(), nullptr);
   EXPECT_EQ(descriptor->NewComponentDescriptor(), nullptr);
   EXPECT_EQ(descriptor->NewPropertyMap(), nullptr);

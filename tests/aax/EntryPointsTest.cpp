@@ -1,4 +1,4 @@
-#include "FakeHost.h"
+#include "tests/common/RecordingAaxHost.h"
 
 #include "AAX_CEffectGUI.h"
 #include "AAX_CEffectParameters.h"

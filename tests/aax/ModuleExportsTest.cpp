@@ -1,4 +1,4 @@
-#include "FakeHost.h"
+#include "tests/common/RecordingAaxHost.h"
 
 #include "ACFEntryPoints.h"
 

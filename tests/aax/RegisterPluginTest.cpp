@@ -1,4 +1,4 @@
-#include "FakeHost.h"
+#include "tests/common/RecordingAaxHost.h"
 
 #include "AAX_Exception.h"
 #include "AAX_Exports.h"

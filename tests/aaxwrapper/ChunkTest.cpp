@@ -11,7 +11,7 @@
 
 namespace
 {
-using namespace wrappertest;
+using namespace aaxtest;
 
 const AAX_CTypeID kChunkID = AAX_FourCC("VLM1");
 

@@ -1,6 +1,6 @@
 // The framework's setup record, the stem format of a bus and the component builder that turns
 // a record into the host's component.
-#include "tests/aaxwrapper/WrapperFakeHost.h"
+#include "tests/common/RecordingAaxHost.h"
 
 #include "AAX_Exception.h"
 #include "AAX_VEffectDescriptor.h"
@@ -15,7 +15,7 @@
 
 namespace
 {
-using namespace wrappertest;
+using namespace aaxtest;
 using iplug::SetupInfo;
 using Properties = std::vector<std::pair<std::int32_t, std::int32_t>>;
 

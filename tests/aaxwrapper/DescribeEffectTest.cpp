@@ -1,6 +1,6 @@
 // The effect's description as a host receives it through the registration, and what the host
 // sees when one of its calls fails.
-#include "tests/aaxwrapper/WrapperFakeHost.h"
+#include "tests/common/RecordingAaxHost.h"
 
 #include "plugin/DescribeEffect.h"
 #include "plugin/Velmo.h"
@@ -19,7 +19,7 @@
 
 namespace
 {
-using namespace wrappertest;
+using namespace aaxtest;
 using Properties = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
 constexpr std::int32_t kMono = 0x00000001;
@@ -208,7 +208,7 @@ TEST(DescribeEffect, FailedDescriptorOperationsAreCombinedAndReported)
     }
     // The registration fails with the same code and says so.
     ASSERT_EQ(host.services.traces.size(), 1u);
-    EXPECT_EQ(host.services.traces[0], std::string("AAXRegisterPlugin exception caught: ") +
+    EXPECT_EQ(host.services.traces[0].second, std::string("AAXRegisterPlugin exception caught: ") +
                                            AAX::Exception::ResultError(c.result).what());
   }
 }
@@ -245,7 +245,7 @@ TEST(DescribeEffect, AHostFailureInTheSecondComponentEndsTheDescription)
     EXPECT_EQ(log.counts[failure.method], failure.occurrence);
     EXPECT_TRUE(host.services.reports.empty());
     ASSERT_EQ(host.services.traces.size(), 1u);
-    EXPECT_EQ(host.services.traces[0], std::string("AAXRegisterPlugin exception caught: ") +
+    EXPECT_EQ(host.services.traces[0].second, std::string("AAXRegisterPlugin exception caught: ") +
                                            AAX::Exception::ResultError(failure.code).what());
   }
 }

@@ -9,7 +9,7 @@
 
 namespace
 {
-using namespace wrappertest;
+using namespace aaxtest;
 
 TEST(EffectInit, ReadsTheSampleRateThenResetsWithoutNotifying)
 {

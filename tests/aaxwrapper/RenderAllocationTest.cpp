@@ -33,7 +33,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
-using namespace wrappertest;
+using namespace aaxtest;
 
 // Allocations made while f runs.
 template <class F> long CountAllocations(F&& f)

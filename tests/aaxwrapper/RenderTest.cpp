@@ -10,7 +10,7 @@
 
 namespace
 {
-using namespace wrappertest;
+using namespace aaxtest;
 
 // The chain run directly on a twin instance, in double precision, as the reference.
 void RunTwin(ProbeVelmo& twin, const std::vector<float>& left, const std::vector<float>& right,

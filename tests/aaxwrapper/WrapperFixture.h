@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/aaxwrapper/WrapperFakeHost.h"
+#include "tests/common/RecordingAaxHost.h"
 
 #include "plugin/ParamIndex.h"
 #include "plugin/Velmo.h"
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace wrappertest
+namespace aaxtest
 {
 // A Velmo that records what the framework does to it: resets ('R') and blocks ('P') in order,
 // the sample rate seen by each reset, notifications and the values pushed to the editor.
@@ -122,4 +122,4 @@ inline std::vector<float> Noise(int n, unsigned seed)
   }
   return v;
 }
-} // namespace wrappertest
+} // namespace aaxtest

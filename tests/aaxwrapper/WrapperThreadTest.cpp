@@ -16,7 +16,7 @@
 
 namespace
 {
-using namespace wrappertest;
+using namespace aaxtest;
 
 // A controller that both threads may call at once.
 class ThreadSafeController final : public AAX_IController

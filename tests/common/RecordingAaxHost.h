@@ -1,8 +1,9 @@
 #pragma once
 
-// A recording AAX host for the wrapper's tests. Every description call on a host object is
-// written to one shared log as "<object>.<Method>(<arguments>)"; a script can make the n-th call
-// of a method fail with a code (a New* call then answers nullptr).
+// A recording AAX host for the SDK layer's and the wrapper's tests. Every description call on a
+// host object is written to one shared log as "<object>.<Method>(<arguments>)"; a script can make
+// the n-th call of a method, or every call of it, fail with a code (a New* call then answers
+// nullptr).
 
 #include "AAX_IACFCollection.h"
 #include "AAX_IACFComponentDescriptor.h"
@@ -20,14 +21,14 @@
 #include <utility>
 #include <vector>
 
-namespace wrappertest
+namespace aaxtest
 {
 struct HostLog
 {
   struct Failure
   {
     std::string method;
-    int occurrence; // 1 = the first call of that method
+    int occurrence; // 1 = the first call of that method, 0 = every call
     AAX_Result code;
   };
 
@@ -40,7 +41,7 @@ struct HostLog
     calls.push_back(object + "." + method + "(" + args + ")");
     const int n = ++counts[method];
     for (const Failure& f : failures)
-      if (f.method == method && f.occurrence == n)
+      if (f.method == method && (f.occurrence == 0 || f.occurrence == n))
         return f.code;
     return AAX_SUCCESS;
   }
@@ -245,14 +246,17 @@ public:
     std::int32_t flags;
   };
 
+  explicit FakeHostServices(bool offerServices = true) : mOfferServices(offerServices) {}
+
   AAX_Result QueryInterface(AAX_CTypeID interfaceID, void** object) override
   {
     *object = nullptr;
-    if (interfaceID != AAX_IID_HostServices)
+    if (interfaceID != AAX_IID_HostServices || !mOfferServices)
       return AAX_ERROR_UNIMPLEMENTED;
     *object = static_cast<AAX_IACFHostServices*>(this);
     return AAX_SUCCESS;
   }
+  // The host object lives on the test's stack.
   std::uint32_t AddRef() override { return 1; }
   std::uint32_t Release() override { return 1; }
 
@@ -262,9 +266,9 @@ public:
     reports.push_back({Text(file), line, Text(condition), flags});
     return AAX_SUCCESS;
   }
-  AAX_Result Trace(std::int32_t, const char* message) override
+  AAX_Result Trace(std::int32_t priority, const char* message) override
   {
-    traces.push_back(Text(message));
+    traces.emplace_back(priority, Text(message));
     return AAX_SUCCESS;
   }
 
@@ -277,7 +281,10 @@ public:
   }
 
   std::vector<Report> reports;
-  std::vector<std::string> traces;
+  std::vector<std::pair<std::int32_t, std::string>> traces;
+
+private:
+  bool mOfferServices;
 };
 
 // Host services set up for the lifetime of the object, as between ACFStartup and ACFShutdown.
@@ -320,4 +327,4 @@ public:
   std::vector<std::int32_t> latencies;
   std::vector<std::pair<std::string, double>> posted;
 };
-} // namespace wrappertest
+} // namespace aaxtest
