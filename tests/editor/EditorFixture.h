@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/Velmo.h"
+#include "tests/common/RecordingVelmo.h"
 
 #include "IGraphicsWin.h"
 
@@ -11,21 +12,6 @@
 #include <cmath>
 #include <utility>
 #include <vector>
-
-// A Velmo that records the parameter changes it is told of.
-class RecordingVelmo : public Velmo
-{
-public:
-  RecordingVelmo() : Velmo(iplug::CreationArgs{}) {}
-
-  void OnParamChange(int idx, iplug::EParamSource source, int offset) override
-  {
-    mNotified.push_back({idx, source});
-    Velmo::OnParamChange(idx, source, offset);
-  }
-
-  std::vector<std::pair<int, iplug::EParamSource>> mNotified;
-};
 
 // A host's parent window with a plug-in whose editor opens inside it. Gestures are given in
 // logical pixels and sent to the editor's window as the system would, in its pixels.
