@@ -8,14 +8,15 @@
 
 #include <gtest/gtest.h>
 
-// A fresh directory per test, for files that a test writes.
+// A fresh directory per test, for files that a test writes. It lies in this build's own tree,
+// so that suites of other build trees running at the same time never share it.
 inline std::filesystem::path FreshTestDir()
 {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "velmo" / name;
+  const std::filesystem::path dir = std::filesystem::path(VELMO_TEST_SCRATCH_DIR) / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -70,8 +70,11 @@ std::string MakeEscaped(const std::string& path)
 
 void WriteResourceSource(const ResourceScript& script, std::ostream& out)
 {
-  out << "// Made by velmo-rc from the resource script; do not edit.\n"
-         "#include \"win32_module.h\"\n\n"
+  out << "// Made by velmo-rc from the resource script; do not edit.\n";
+  for (const SkippedResource& skipped : script.skipped)
+    out << "// Not in the table (the editor never reads it): " << skipped.type << " "
+        << skipped.name << "\n";
+  out << "#include \"win32_module.h\"\n\n"
          "namespace\n{\n";
 
   std::vector<std::size_t> sizes;
@@ -114,8 +117,15 @@ void WriteDependencyFile(const ResourceScript& script, const std::filesystem::pa
 {
   out << MakeEscaped(std::filesystem::absolute(output).string()) << ":";
   out << " \\\n  " << MakeEscaped(std::filesystem::absolute(scriptPath).string());
+  std::vector<std::filesystem::path> inputs = script.includes;
   for (const ScriptResource& resource : script.resources)
-    out << " \\\n  " << MakeEscaped(std::filesystem::absolute(resource.file).string());
+    inputs.push_back(resource.file);
+  for (const SkippedResource& skipped : script.skipped)
+  {
+    if (!skipped.file.empty()) inputs.push_back(skipped.file);
+  }
+  for (const std::filesystem::path& input : inputs)
+    out << " \\\n  " << MakeEscaped(std::filesystem::absolute(input).string());
   out << "\n";
 }
 } // namespace velmo::rc
