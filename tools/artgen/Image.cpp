@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include <stb/stb_image_write.h>
-
 namespace velmo::art
 {
 Image::Image(int width, int height)
@@ -74,12 +72,4 @@ Image StackVertically(const std::vector<Image>& frames)
   return strip;
 }
 
-void WritePng(const Image& image, const std::filesystem::path& path, bool keepAlpha)
-{
-  const int channels = keepAlpha ? 4 : 3;
-  const std::vector<unsigned char> bytes = image.ToBytes(channels);
-  if (!stbi_write_png(path.string().c_str(), image.Width(), image.Height(), channels, bytes.data(),
-                      image.Width() * channels))
-    throw std::runtime_error("cannot write '" + path.string() + "'");
-}
 } // namespace velmo::art

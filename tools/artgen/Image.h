@@ -61,7 +61,4 @@ private:
 
 // Frames stacked top to bottom, frame 1 first.
 Image StackVertically(const std::vector<Image>& frames);
-
-// Writes the image as PNG (RGB when alpha is dropped, else RGBA); throws on failure.
-void WritePng(const Image& image, const std::filesystem::path& path, bool keepAlpha);
 } // namespace velmo::art

@@ -12,6 +12,7 @@
 #include "KnobArt.h"
 #include "OversamplingArt.h"
 #include "PanelArt.h"
+#include "PngFile.h"
 
 namespace
 {
@@ -21,11 +22,12 @@ int Usage()
   return 2;
 }
 
-void Write(const velmo::art::Image& image, const std::filesystem::path& path, bool keepAlpha)
+void Write(const velmo::art::Image& image, const std::filesystem::path& path,
+           velmo::art::PngKind kind)
 {
   // Through a temporary name, so an interrupted run leaves no truncated image behind.
   const std::filesystem::path temporary = path.string() + ".tmp.png";
-  velmo::art::WritePng(image, temporary, keepAlpha);
+  velmo::art::WritePng(image, temporary, kind);
   std::filesystem::rename(temporary, path);
 }
 } // namespace
@@ -50,13 +52,14 @@ int main(int argc, char** argv)
   {
     std::filesystem::create_directories(outDir);
     const ArtFonts fonts(fontDir);
-    Write(RenderPanel(fonts), outDir / "BG@2x.png", false);
+    // The colour types the module's artwork is known to be stored in.
+    Write(RenderPanel(fonts), outDir / "BG@2x.png", PngKind::Indexed);
     Write(RenderKnobStrip(kGainFrameSize, kGainFrames, KnobScale::Stepped), outDir / "GAIN@2x.png",
-          true);
+          PngKind::IndexedWithTransparency);
     Write(RenderKnobStrip(kSmallKnobFrameSize, kSmallKnobFrames, KnobScale::Continuous),
-          outDir / "HLO@2x.png", true);
-    Write(RenderOversamplingStrip(fonts), outDir / "OVER@2x.png", true);
-    Write(RenderBypassStrip(), outDir / "BYPASS@2x.png", true);
+          outDir / "HLO@2x.png", PngKind::Rgba);
+    Write(RenderOversamplingStrip(fonts), outDir / "OVER@2x.png", PngKind::Rgba);
+    Write(RenderBypassStrip(), outDir / "BYPASS@2x.png", PngKind::IndexedWithTransparency);
   }
   catch (const std::exception& e)
   {
