@@ -37,8 +37,8 @@ TEST(ModuleScript, TableKeepsTheEditorsSixResourcesAndLeavesTheOthersOut)
                                          "PNG \"HLO@2X.PNG\"", "PNG \"OVER@2X.PNG\"",
                                          "PNG \"BYPASS@2X.PNG\"", "TTF \"ROBOTO-REGULAR.TTF\""}));
 
-  // A version block, a manifest, a menu, two dialogs, an accelerator table and a
-  // dialog-layout entry for a dialog; no icon (see main.rc).
+  // A version block, a manifest, a menu, two dialogs and a dialog-layout entry for one of
+  // them; no icon and no accelerator table (see main.rc).
   std::multiset<std::string> skipped;
   std::string dialogs, layout;
   for (const velmo::rc::SkippedResource& r : script.skipped)
@@ -48,9 +48,8 @@ TEST(ModuleScript, TableKeepsTheEditorsSixResourcesAndLeavesTheOthersOut)
     if (r.type == "RT_DIALOG") dialogs += r.name;
     if (r.type == "AFX_DIALOG_LAYOUT") layout = r.name;
   }
-  EXPECT_EQ(skipped,
-            (std::multiset<std::string>{"RT_VERSION", "RT_MANIFEST", "RT_MENU", "RT_DIALOG",
-                                        "RT_DIALOG", "RT_ACCELERATOR", "AFX_DIALOG_LAYOUT"}));
+  EXPECT_EQ(skipped, (std::multiset<std::string>{"RT_VERSION", "RT_MANIFEST", "RT_MENU",
+                                                 "RT_DIALOG", "RT_DIALOG", "AFX_DIALOG_LAYOUT"}));
   EXPECT_NE(dialogs.find(layout), std::string::npos) << "the layout entry names no dialog";
 }
 
