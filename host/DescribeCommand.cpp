@@ -123,28 +123,31 @@ JsonValue Parameter(const PluginInstance& instance, const HostParameter& paramet
 // frames.
 JsonValue Latencies(const PluginModule& module)
 {
+  constexpr const char* kModeName = "Oversampling";
   JsonValue::Array latencies;
   int modes = 1;
   {
     PluginInstance probe(module, kDescribeSampleRate);
-    if (const HostParameter* oversampling = probe.FindParameter("Oversampling"))
+    if (const HostParameter* oversampling = probe.FindParameter(kModeName))
       modes = std::max(1, oversampling->steps);
   }
   for (int mode = 0; mode < modes; ++mode)
   {
     PluginInstance instance(module, kDescribeSampleRate);
-    std::string name = "default";
-    if (const HostParameter* oversampling = instance.FindParameter("Oversampling"))
+    JsonValue::Object entry;
+    if (const HostParameter* oversampling = instance.FindParameter(kModeName))
     {
       const double normalized = modes > 1 ? static_cast<double>(mode) / (modes - 1) : 0.0;
       instance.SetParameterNormalized(*oversampling, normalized);
       instance.DeliverPostedValues();
-      name = instance.ParameterText(*oversampling, normalized);
+      entry.emplace_back("parameter", kModeName);
+      entry.emplace_back("value", oversampling->FromNormalized(normalized));
     }
     float silence[2] = {};
     float* channels[2] = {silence, silence + 1};
     instance.Render(channels, channels, 2, 0, false);
-    latencies.push_back(JsonValue::Object{{"mode", name}, {"samples", instance.SignalLatency()}});
+    entry.emplace_back("samples", instance.SignalLatency());
+    latencies.push_back(std::move(entry));
   }
   return latencies;
 }
