@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <unistd.h>
 
 namespace velmo::host
 {
@@ -59,6 +61,64 @@ std::size_t AudioFileReader::Read(float* const* channels, std::size_t maxFrames)
 
 namespace
 {
+std::uint32_t Read32(const unsigned char* bytes)
+{
+  return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+void Write32(unsigned char* bytes, std::uint32_t value)
+{
+  for (int n = 0; n < 4; ++n)
+    bytes[n] = static_cast<unsigned char>(value >> (8 * n));
+}
+
+// A float WAV file's fmt chunk must carry the size of its extension (two bytes, zero); libsndfile
+// writes the chunk without it, and readers such as sox warn. The padding chunk that libsndfile
+// puts before the data gives up the two bytes, so the data stays where it is. A header laid out
+// otherwise is left as it is.
+void CompleteFloatFmtChunk(int descriptor)
+{
+  constexpr std::size_t kHeaderLimit = 512;
+  unsigned char header[kHeaderLimit];
+  const ssize_t read = pread(descriptor, header, sizeof header, 0);
+  if (read < 12 + 8 + 16 || std::memcmp(header, "RIFF", 4) != 0 ||
+      std::memcmp(header + 8, "WAVE", 4) != 0 || std::memcmp(header + 12, "fmt ", 4) != 0 ||
+      Read32(header + 16) != 16)
+    return;
+  // The chunks between fmt and data, the padding taken out.
+  std::vector<unsigned char> others;
+  std::size_t at = 12 + 8 + 16;
+  std::size_t dataAt = 0;
+  while (at + 8 <= static_cast<std::size_t>(read))
+  {
+    if (std::memcmp(header + at, "data", 4) == 0)
+    {
+      dataAt = at;
+      break;
+    }
+    const std::size_t size = Read32(header + at + 4);
+    const std::size_t end = at + 8 + size + (size & 1);
+    if (end > static_cast<std::size_t>(read)) return;
+    if (std::memcmp(header + at, "PAD ", 4) != 0)
+      others.insert(others.end(), header + at, header + end);
+    at = end;
+  }
+  const std::size_t fmtEnd = 12 + 8 + 18;
+  if (dataAt == 0 || dataAt < fmtEnd + others.size() + 8) return;
+
+  std::vector<unsigned char> rebuilt(header + 12, header + 12 + 8 + 16);
+  Write32(rebuilt.data() + 4, 18);
+  rebuilt.push_back(0);
+  rebuilt.push_back(0);
+  rebuilt.insert(rebuilt.end(), others.begin(), others.end());
+  const std::size_t padding = dataAt - 12 - rebuilt.size() - 8;
+  const unsigned char pad[8] = {'P', 'A', 'D', ' '};
+  rebuilt.insert(rebuilt.end(), pad, pad + 8);
+  Write32(rebuilt.data() + rebuilt.size() - 4, static_cast<std::uint32_t>(padding));
+  rebuilt.resize(dataAt - 12, 0);
+  pwrite(descriptor, rebuilt.data(), rebuilt.size(), 12);
+}
+
 std::string LowerExtension(const std::string& path)
 {
   const std::size_t slash = path.find_last_of('/');
@@ -74,8 +134,7 @@ std::string LowerExtension(const std::string& path)
 std::optional<int> OutputFormatFor(const std::string& path)
 {
   const std::string extension = LowerExtension(path);
-  // The extensible header: readers warn about a plain float fmt chunk without its extension.
-  if (extension.empty() || extension == "wav") return SF_FORMAT_WAVEX | SF_FORMAT_FLOAT;
+  if (extension.empty() || extension == "wav") return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
   if (extension == "w64") return SF_FORMAT_W64 | SF_FORMAT_FLOAT;
   if (extension == "aiff" || extension == "aif") return SF_FORMAT_AIFF | SF_FORMAT_FLOAT;
   if (extension == "flac") return SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
@@ -88,7 +147,8 @@ const char* WritableExtensions()
 }
 
 AudioFileWriter::AudioFileWriter(AtomicFile& file, int format, int sampleRate, int channels)
-    : mPath(file.Destination()), mChannels(channels)
+    : mPath(file.Destination()), mDescriptor(file.Descriptor()), mFormat(format),
+      mChannels(channels)
 {
   SF_INFO info{};
   info.samplerate = sampleRate;
@@ -130,5 +190,6 @@ void AudioFileWriter::Finish()
   const int error = sf_error(file);
   if (sf_close(file) != 0 || error != SF_ERR_NO_ERROR)
     ThrowBadInput("cannot write " + mPath + ": " + sf_error_number(error));
+  if (mFormat == (SF_FORMAT_WAV | SF_FORMAT_FLOAT)) CompleteFloatFmtChunk(mDescriptor);
 }
 } // namespace velmo::host

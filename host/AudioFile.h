@@ -35,7 +35,7 @@ private:
 };
 
 // The libsndfile format that an output file's extension names (case aside): 32-bit float for
-// .wav (WAVE_FORMAT_EXTENSIBLE), .w64 and .aiff/.aif, 24-bit integer for .flac; a name without
+// .wav, .w64 and .aiff/.aif, 24-bit integer for .flac; a name without
 // an extension is a .wav file. Nothing for an extension that cannot be written.
 std::optional<int> OutputFormatFor(const std::string& path);
 // "wav, w64, aiff, aif, flac" for the error that refuses another extension.
@@ -58,6 +58,8 @@ public:
 
 private:
   std::string mPath;
+  int mDescriptor = -1;
+  int mFormat = 0;
   SNDFILE* mFile = nullptr;
   int mChannels = 0;
   std::vector<float> mInterleaved;
