@@ -151,8 +151,9 @@ int Render(const RenderOptions& options)
     ThrowModuleError("the module describes no " + std::to_string(input->ChannelCount()) +
                      "-channel configuration");
 
-  PluginInstance instance(*module, input->SampleRate());
+  // Before the instance, whose latency reports clear the line, so that it outlives them.
   RenderProgress progress(input->FrameCount(), input->SampleRate());
+  PluginInstance instance(*module, input->SampleRate());
   instance.Controller().SetLatencyListener(
       [&progress](std::int32_t samples)
       {
