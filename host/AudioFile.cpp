@@ -75,21 +75,21 @@ void Write32(unsigned char* bytes, std::uint32_t value)
 // A float WAV file's fmt chunk must carry the size of its extension (two bytes, zero); libsndfile
 // writes the chunk without it, and readers such as sox warn. The padding chunk that libsndfile
 // puts before the data gives up the two bytes, so the data stays where it is. A header laid out
-// otherwise is left as it is.
-void CompleteFloatFmtChunk(int descriptor)
+// otherwise is left as it is. False when writing fails.
+bool CompleteFloatFmtChunk(int descriptor)
 {
   constexpr std::size_t kHeaderLimit = 512;
   unsigned char header[kHeaderLimit];
-  const ssize_t read = pread(descriptor, header, sizeof header, 0);
-  if (read < 12 + 8 + 16 || std::memcmp(header, "RIFF", 4) != 0 ||
+  const ssize_t got = pread(descriptor, header, sizeof header, 0);
+  if (got < 12 + 8 + 16 || std::memcmp(header, "RIFF", 4) != 0 ||
       std::memcmp(header + 8, "WAVE", 4) != 0 || std::memcmp(header + 12, "fmt ", 4) != 0 ||
       Read32(header + 16) != 16)
-    return;
+    return true;
   // The chunks between fmt and data, the padding taken out.
   std::vector<unsigned char> others;
   std::size_t at = 12 + 8 + 16;
   std::size_t dataAt = 0;
-  while (at + 8 <= static_cast<std::size_t>(read))
+  while (at + 8 <= static_cast<std::size_t>(got))
   {
     if (std::memcmp(header + at, "data", 4) == 0)
     {
@@ -98,13 +98,13 @@ void CompleteFloatFmtChunk(int descriptor)
     }
     const std::size_t size = Read32(header + at + 4);
     const std::size_t end = at + 8 + size + (size & 1);
-    if (end > static_cast<std::size_t>(read)) return;
+    if (end > static_cast<std::size_t>(got)) return true;
     if (std::memcmp(header + at, "PAD ", 4) != 0)
       others.insert(others.end(), header + at, header + end);
     at = end;
   }
   const std::size_t fmtEnd = 12 + 8 + 18;
-  if (dataAt == 0 || dataAt < fmtEnd + others.size() + 8) return;
+  if (dataAt == 0 || dataAt < fmtEnd + others.size() + 8) return true;
 
   std::vector<unsigned char> rebuilt(header + 12, header + 12 + 8 + 16);
   Write32(rebuilt.data() + 4, 18);
@@ -116,7 +116,8 @@ void CompleteFloatFmtChunk(int descriptor)
   rebuilt.insert(rebuilt.end(), pad, pad + 8);
   Write32(rebuilt.data() + rebuilt.size() - 4, static_cast<std::uint32_t>(padding));
   rebuilt.resize(dataAt - 12, 0);
-  pwrite(descriptor, rebuilt.data(), rebuilt.size(), 12);
+  return pwrite(descriptor, rebuilt.data(), rebuilt.size(), 12) ==
+         static_cast<ssize_t>(rebuilt.size());
 }
 
 std::string LowerExtension(const std::string& path)
@@ -190,6 +191,7 @@ void AudioFileWriter::Finish()
   const int error = sf_error(file);
   if (sf_close(file) != 0 || error != SF_ERR_NO_ERROR)
     ThrowBadInput("cannot write " + mPath + ": " + sf_error_number(error));
-  if (mFormat == (SF_FORMAT_WAV | SF_FORMAT_FLOAT)) CompleteFloatFmtChunk(mDescriptor);
+  if (mFormat == (SF_FORMAT_WAV | SF_FORMAT_FLOAT) && !CompleteFloatFmtChunk(mDescriptor))
+    ThrowBadInput("cannot write " + mPath + ": " + std::strerror(errno));
 }
 } // namespace velmo::host
