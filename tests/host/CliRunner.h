@@ -130,10 +130,11 @@ inline CliResult RunProgram(const ScratchFolder& folder, std::vector<std::string
 }
 
 // velmo-host with the arguments, as above.
-inline CliResult RunHost(const ScratchFolder& folder, const std::vector<std::string>& args)
+inline CliResult RunHost(const ScratchFolder& folder, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnvironment = {})
 {
   std::vector<std::string> all{VELMO_HOST_EXECUTABLE};
   all.insert(all.end(), args.begin(), args.end());
-  return RunProgram(folder, all);
+  return RunProgram(folder, all, extraEnvironment);
 }
 } // namespace hosttest

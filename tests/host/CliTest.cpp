@@ -637,7 +637,9 @@ TEST(VelmoHostCli, EditorSaysWhatItWroteAndADragResizesByTheDistanceMoved)
     ScratchFolder folder;
     std::vector<std::string> args{"editor"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const CliResult result = RunHost(folder, args);
+    // In sanitized builds the leak check is left to the in-process editor tests: unloading the
+    // module unloads Mesa, whose process-lifetime allocations then look like leaks.
+    const CliResult result = RunHost(folder, args, {"ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string png = ReadFileText(folder / "shot.png");
     ASSERT_GE(png.size(), 24u);
