@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 
 namespace velmo::host
@@ -53,73 +55,87 @@ private:
   std::uint32_t mState;
 };
 
-void AppendSweep(AudioBuffer& audio)
+constexpr std::size_t kSweepFrames = static_cast<std::size_t>(kSweepSeconds * kSampleRate);
+constexpr std::size_t kSwellFrames = static_cast<std::size_t>(kSwellSeconds * kSampleRate);
+constexpr std::size_t kBurstFrames = static_cast<std::size_t>(kBurstSeconds * kSampleRate);
+
+void SweepFrame(std::size_t n, float* frame)
 {
-  const int frames = static_cast<int>(kSweepSeconds * kSampleRate);
   const double ratio = std::log(kSweepHighHz / kSweepLowHz);
-  for (int n = 0; n < frames; ++n)
-  {
-    const double t = static_cast<double>(n) / kSampleRate;
-    // Phase of an exponential sweep: the integral of f(t) = low * e^(ratio * t / T).
-    const double phase =
-        kTwoPi * kSweepLowHz * kSweepSeconds / ratio * (std::exp(ratio * t / kSweepSeconds) - 1.0);
-    const auto sample = static_cast<float>(kSweepLevel * Edge(t, kSweepSeconds) * std::sin(phase));
-    audio.channels[0].push_back(sample);
-    audio.channels[1].push_back(sample);
-  }
+  const double t = static_cast<double>(n) / kSampleRate;
+  // Phase of an exponential sweep: the integral of f(t) = low * e^(ratio * t / T).
+  const double phase =
+      kTwoPi * kSweepLowHz * kSweepSeconds / ratio * (std::exp(ratio * t / kSweepSeconds) - 1.0);
+  const auto sample = static_cast<float>(kSweepLevel * Edge(t, kSweepSeconds) * std::sin(phase));
+  frame[0] = sample;
+  frame[1] = sample;
 }
 
-void AppendSwell(AudioBuffer& audio)
+void SwellFrame(std::size_t n, float* frame)
 {
-  const int frames = static_cast<int>(kSwellSeconds * kSampleRate);
   const double frequencies[2] = {kSwellLeftHz, kSwellRightHz};
-  for (int n = 0; n < frames; ++n)
+  const double t = static_cast<double>(n) / kSampleRate;
+  const double level =
+      kSwellLowLevel * std::pow(kSwellHighLevel / kSwellLowLevel, t / kSwellSeconds);
+  for (int c = 0; c < 2; ++c)
   {
-    const double t = static_cast<double>(n) / kSampleRate;
-    const double level =
-        kSwellLowLevel * std::pow(kSwellHighLevel / kSwellLowLevel, t / kSwellSeconds);
-    for (int c = 0; c < 2; ++c)
+    // Harmonics at 1/k, scaled so the sum stays within the level.
+    double sum = 0.0;
+    double norm = 0.0;
+    for (int k = 1; k <= kSwellHarmonics; ++k)
     {
-      // Harmonics at 1/k, scaled so the sum stays within the level.
-      double sum = 0.0;
-      double norm = 0.0;
-      for (int k = 1; k <= kSwellHarmonics; ++k)
-      {
-        sum += std::sin(kTwoPi * frequencies[c] * k * t) / k;
-        norm += 1.0 / k;
-      }
-      audio.channels[static_cast<std::size_t>(c)].push_back(
-          static_cast<float>(level * Edge(t, kSwellSeconds) * sum / norm));
+      sum += std::sin(kTwoPi * frequencies[c] * k * t) / k;
+      norm += 1.0 / k;
     }
+    frame[c] = static_cast<float>(level * Edge(t, kSwellSeconds) * sum / norm);
   }
 }
 
-void AppendBursts(AudioBuffer& audio)
+void BurstFrame(std::size_t n, Noise* noise, float* frame)
 {
-  const int frames = static_cast<int>(kBurstSeconds * kSampleRate);
   const double spacing = kBurstSeconds / kBursts;
-  Noise noise[2] = {Noise(0x5EED1u), Noise(0x5EED2u)};
-  for (int n = 0; n < frames; ++n)
-  {
-    const double t = static_cast<double>(n) / kSampleRate;
-    const double sinceHit = std::fmod(t, spacing);
-    const double envelope =
-        kBurstLevel * std::exp(-sinceHit / kBurstDecaySeconds) * Edge(t, kBurstSeconds);
-    for (int c = 0; c < 2; ++c)
-      audio.channels[static_cast<std::size_t>(c)].push_back(
-          static_cast<float>(envelope * noise[c].Next()));
-  }
+  const double t = static_cast<double>(n) / kSampleRate;
+  const double sinceHit = std::fmod(t, spacing);
+  const double envelope =
+      kBurstLevel * std::exp(-sinceHit / kBurstDecaySeconds) * Edge(t, kBurstSeconds);
+  for (int c = 0; c < 2; ++c)
+    frame[c] = static_cast<float>(envelope * noise[c].Next());
 }
+
+class DefaultSignal final : public AudioSource
+{
+public:
+  int SampleRate() const override { return kSampleRate; }
+  int ChannelCount() const override { return 2; }
+  std::size_t FrameCount() const override { return kSweepFrames + kSwellFrames + kBurstFrames; }
+
+  std::size_t Read(float* const* channels, std::size_t maxFrames) override
+  {
+    std::size_t done = 0;
+    for (; done < maxFrames && mPosition < FrameCount(); ++done, ++mPosition)
+    {
+      float frame[2];
+      if (mPosition < kSweepFrames)
+        SweepFrame(mPosition, frame);
+      else if (mPosition < kSweepFrames + kSwellFrames)
+        SwellFrame(mPosition - kSweepFrames, frame);
+      else
+        BurstFrame(mPosition - kSweepFrames - kSwellFrames, mNoise, frame);
+      channels[0][done] = frame[0];
+      channels[1][done] = frame[1];
+    }
+    return done;
+  }
+
+private:
+  std::size_t mPosition = 0;
+  // The noise runs on from one block to the next.
+  Noise mNoise[2] = {Noise(0x5EED1u), Noise(0x5EED2u)};
+};
 } // namespace
 
-AudioBuffer MakeDefaultSignal()
+std::unique_ptr<AudioSource> MakeDefaultSignal()
 {
-  AudioBuffer audio;
-  audio.sampleRate = kSampleRate;
-  audio.channels.assign(2, {});
-  AppendSweep(audio);
-  AppendSwell(audio);
-  AppendBursts(audio);
-  return audio;
+  return std::make_unique<DefaultSignal>();
 }
 } // namespace velmo::host

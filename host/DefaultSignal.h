@@ -1,6 +1,8 @@
 #pragma once
 
-#include "host/AudioBuffer.h"
+#include "host/AudioStream.h"
+
+#include <memory>
 
 namespace velmo::host
 {
@@ -8,5 +10,6 @@ namespace velmo::host
 // a logarithmic sine sweep (what the equaliser does across the band), a harmonic tone that
 // swells from quiet to loud (how the drive stage saturates), and decaying noise bursts with
 // different noise left and right (transients, and the channels kept apart).
-AudioBuffer MakeDefaultSignal();
+// It is made a block at a time as it is read.
+std::unique_ptr<AudioSource> MakeDefaultSignal();
 } // namespace velmo::host

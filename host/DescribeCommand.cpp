@@ -3,7 +3,10 @@
 #include "host/JsonWriter.h"
 #include "host/PluginInstance.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace velmo::host
 {
@@ -72,8 +75,34 @@ JsonValue Component(const ComponentDescription& component)
   };
 }
 
-JsonValue Parameter(const HostParameter& parameter)
+// What follows the number in a display text ("20dB" gives "dB"), or "" for a text without one.
+std::string UnitOf(const std::string& text)
 {
+  double ignored = 0.0;
+  if (!ParseDisplayedNumber(text, &ignored)) return "";
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  std::strtod(begin, &end);
+  std::string unit(end);
+  unit.erase(0, unit.find_first_not_of(' '));
+  return unit;
+}
+
+JsonValue Parameter(const PluginInstance& instance, const HostParameter& parameter)
+{
+  // Every step's text for a stepped parameter, the two ends for a continuous one.
+  JsonValue::Array texts;
+  if (parameter.IsStepped())
+    for (int step = 0; step < parameter.steps; ++step)
+      texts.push_back(instance.ParameterText(
+          parameter,
+          parameter.steps > 1 ? static_cast<double>(step) / (parameter.steps - 1) : 0.0));
+  else
+    texts = {instance.ParameterText(parameter, 0.0), instance.ParameterText(parameter, 1.0)};
+  const JsonValue step =
+      parameter.steps > 1
+          ? JsonValue((parameter.maximum - parameter.minimum) / (parameter.steps - 1))
+          : JsonValue();
   return JsonValue::Object{
       {"id", parameter.id},
       {"name", parameter.name},
@@ -83,7 +112,51 @@ JsonValue Parameter(const HostParameter& parameter)
       {"default", parameter.DefaultValue()},
       {"defaultNormalized", parameter.defaultNormalized},
       {"automatable", parameter.automatable},
+      {"unit", UnitOf(instance.ParameterText(parameter, 0.0))},
+      {"step", step},
+      {"texts", std::move(texts)},
   };
+}
+
+// The latency a new instance reports in each mode of the "Oversampling" switch (one entry for
+// a module without it): the instance reports it at the end of its first block, here one of no
+// frames.
+JsonValue Latencies(const PluginModule& module)
+{
+  constexpr const char* kModeName = "Oversampling";
+  JsonValue::Array latencies;
+  int modes = 1;
+  {
+    PluginInstance probe(module, kDescribeSampleRate);
+    if (const HostParameter* oversampling = probe.FindParameter(kModeName))
+      modes = std::max(1, oversampling->steps);
+  }
+  for (int mode = 0; mode < modes; ++mode)
+  {
+    PluginInstance instance(module, kDescribeSampleRate);
+    JsonValue::Object entry;
+    if (const HostParameter* oversampling = instance.FindParameter(kModeName))
+    {
+      const double normalized = modes > 1 ? static_cast<double>(mode) / (modes - 1) : 0.0;
+      instance.SetParameterNormalized(*oversampling, normalized);
+      instance.DeliverPostedValues();
+      entry.emplace_back("parameter", kModeName);
+      entry.emplace_back("value", oversampling->FromNormalized(normalized));
+    }
+    float silence[2] = {};
+    float* channels[2] = {silence, silence + 1};
+    instance.Render(channels, channels, 2, 0, false);
+    entry.emplace_back("samples", instance.SignalLatency());
+    latencies.push_back(std::move(entry));
+  }
+  return latencies;
+}
+
+// 0x00050000 as "5.0.0": major in the upper 16 bits, minor and patch in the bytes below.
+std::string VersionText(std::uint32_t version)
+{
+  return std::to_string(version >> 16) + "." + std::to_string((version >> 8) & 0xFF) + "." +
+         std::to_string(version & 0xFF);
 }
 
 std::uint32_t CombinedCategory(const EffectDescription& effect)
@@ -120,7 +193,7 @@ int RunDescribeCommand(int argc, char** argv)
         {
           PluginInstance instance(*module, kDescribeSampleRate);
           for (const HostParameter& parameter : instance.Parameters())
-            parameters.push_back(Parameter(parameter));
+            parameters.push_back(Parameter(instance, parameter));
         }
 
         const JsonValue document = JsonValue::Object{
@@ -133,6 +206,10 @@ int RunDescribeCommand(int argc, char** argv)
              description.manufacturer ? JsonValue(*description.manufacturer) : JsonValue()},
             {"packageVersion",
              description.packageVersion ? JsonValue(*description.packageVersion) : JsonValue()},
+            {"packageVersionText", description.packageVersion
+                                       ? JsonValue(VersionText(*description.packageVersion))
+                                       : JsonValue()},
+            {"latency", Latencies(*module)},
             {"components", std::move(components)},
             {"procedures", std::move(procedures)},
             {"parameters", std::move(parameters)},

@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,9 +104,16 @@ EditorOptions ParseOptions(int argc, char** argv)
   bool haveOut = false;
   for (int n = 1; n < argc; ++n)
   {
-    const std::string_view arg = argv[n];
+    std::string_view arg = argv[n];
+    std::optional<std::string_view> attached;
+    if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos)
+    {
+      attached = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+    }
     const auto value = [&]() -> std::string_view
     {
+      if (attached) return *attached;
       if (n + 1 >= argc) ThrowBadInput(std::string(arg) + " needs a value");
       return argv[++n];
     };
@@ -147,12 +155,11 @@ EditorOptions ParseOptions(int argc, char** argv)
       options.gestures.push_back(wheel);
     }
     else
-      ThrowBadInput("unknown option '" + std::string(arg) + "'");
+      ThrowBadInput("unknown option '" + std::string(argv[n]) + "'");
   }
   if (!haveOut) ThrowBadInput("--out FILE.png is required");
   return options;
 }
-
 
 // The editor object and the host's window it lives in, released in the host's order: the view
 // closes, the object is uninitialised and released, then the parent window goes.
@@ -200,6 +207,14 @@ public:
 
   void Perform(const Gesture& g)
   {
+    // The whole gesture is mapped at the window's scale when it starts: a drag that resizes the
+    // window must not be stretched by the size it has just produced.
+    const double scale = Scale();
+    const auto Send = [&](UINT message, WPARAM keys, double x, double y)
+    {
+      const POINT p = ToWindow(x, y, scale);
+      SendMessageA(mEditor, message, keys, MAKELPARAM(p.x, p.y));
+    };
     switch (g.kind)
     {
     case Gesture::Kind::Drag:
@@ -220,7 +235,7 @@ public:
     case Gesture::Kind::Wheel:
     {
       Send(WM_MOUSEMOVE, 0, g.x, g.y);
-      POINT p = ToWindow(g.x, g.y);
+      POINT p = ToWindow(g.x, g.y, scale);
       ClientToScreen(mEditor, &p);
       SendMessageA(mEditor, WM_MOUSEWHEEL, MAKEWPARAM(0, g.notches * WHEEL_DELTA),
                    MAKELPARAM(p.x, p.y));
@@ -240,20 +255,18 @@ public:
   }
 
 private:
-  // Logical editor pixels to the window's pixels, at the window's current size.
-  POINT ToWindow(double x, double y) const
+  // The window's pixels per logical editor pixel, at the window's current size.
+  double Scale() const
   {
     RECT client{};
     GetClientRect(mEditor, &client);
-    const double scale = static_cast<double>(client.right) / mLogicalWidth;
-    return POINT{static_cast<LONG>(std::lround(x * scale)),
-                 static_cast<LONG>(std::lround(y * scale))};
+    return static_cast<double>(client.right) / mLogicalWidth;
   }
 
-  void Send(UINT message, WPARAM keys, double x, double y)
+  static POINT ToWindow(double x, double y, double scale)
   {
-    const POINT p = ToWindow(x, y);
-    SendMessageA(mEditor, message, keys, MAKELPARAM(p.x, p.y));
+    return POINT{static_cast<LONG>(std::lround(x * scale)),
+                 static_cast<LONG>(std::lround(y * scale))};
   }
 
   AAX_IEffectGUI* mGUI = nullptr;
@@ -275,6 +288,7 @@ int RunEditor(int argc, char** argv)
   const EditorOptions options = ParseOptions(argc, argv);
   auto module = LoadAndRegisterModule("editor");
   std::vector<unsigned char> png;
+  int width = 0, height = 0;
   {
     PluginInstance instance(*module, kSampleRate);
     const auto settings = ResolveSettings(instance, options.settings);
@@ -289,7 +303,6 @@ int RunEditor(int argc, char** argv)
     }
     win32::ElapseTime(kBeforeScreenshotMs);
 
-    int width = 0, height = 0;
     const std::vector<unsigned char> pixels = session.Pixels(width, height);
     if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 4, pixels.data(), width * 4))
       ThrowModuleError("the screenshot could not be encoded");
@@ -297,6 +310,7 @@ int RunEditor(int argc, char** argv)
   AtomicFile file(options.out);
   file.Write(png.data(), png.size());
   file.Commit();
+  std::printf("wrote %s: %dx%d pixels\n", options.out.c_str(), width, height);
   return kExitSuccess;
 }
 } // namespace

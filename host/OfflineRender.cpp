@@ -1,41 +1,47 @@
 #include "host/OfflineRender.h"
 
+#include "host/AudioFile.h"
 #include "host/PluginInstance.h"
 
-#include <algorithm>
 #include <array>
 #include <cassert>
+#include <vector>
 
 namespace velmo::host
 {
-AudioBuffer RenderThrough(PluginInstance& instance, const AudioBuffer& input, int blockSize,
-                          bool masterBypass)
+std::size_t RenderStream(PluginInstance& instance, AudioSource& source, AudioFileWriter& writer,
+                         int blockSize, bool masterBypass,
+                         const std::function<void(std::size_t)>& progress)
 {
   assert(blockSize >= 1);
-  assert(input.ChannelCount() >= 1 && input.ChannelCount() <= 2);
+  const int channels = source.ChannelCount();
+  assert(channels >= 1 && channels <= 2);
 
-  const int channels = input.ChannelCount();
-  const std::size_t frames = input.FrameCount();
-  AudioBuffer output;
-  output.sampleRate = input.sampleRate;
-  output.channels.assign(static_cast<std::size_t>(channels), std::vector<float>(frames));
-
-  // The object may write into its input blocks; the caller's buffer stays as it was.
-  AudioBuffer scratch = input;
+  const auto block = static_cast<std::size_t>(blockSize);
+  // The object may write into its input blocks; they are ours.
+  std::vector<std::vector<float>> input(static_cast<std::size_t>(channels),
+                                        std::vector<float>(block));
+  std::vector<std::vector<float>> output = input;
   std::array<float*, 2> in{};
   std::array<float*, 2> out{};
-  for (std::size_t start = 0; start < frames; start += static_cast<std::size_t>(blockSize))
+  for (std::size_t c = 0; c < static_cast<std::size_t>(channels); ++c)
   {
-    const std::size_t count = std::min(static_cast<std::size_t>(blockSize), frames - start);
-    for (int c = 0; c < channels; ++c)
-    {
-      in[static_cast<std::size_t>(c)] =
-          scratch.channels[static_cast<std::size_t>(c)].data() + start;
-      out[static_cast<std::size_t>(c)] =
-          output.channels[static_cast<std::size_t>(c)].data() + start;
-    }
-    instance.Render(in.data(), out.data(), channels, static_cast<int>(count), masterBypass);
+    in[c] = input[c].data();
+    out[c] = output[c].data();
   }
-  return output;
+
+  std::size_t done = 0;
+  for (;;)
+  {
+    const std::size_t count = source.Read(in.data(), block);
+    if (count == 0) break;
+    instance.Render(in.data(), out.data(), channels, static_cast<int>(count), masterBypass);
+    writer.Write(out.data(), count);
+    done += count;
+    if (progress) progress(done);
+    if (count < block) break;
+  }
+  if (done == 0) instance.Render(in.data(), out.data(), channels, 0, masterBypass);
+  return done;
 }
 } // namespace velmo::host

@@ -23,7 +23,9 @@ std::optional<double> ParseNumber(std::string_view text);
 // Parses NAME=VALUE; a malformed text or a value that is not a number is bad input.
 Setting ParseSetting(std::string_view text);
 
-// Resolves every name before anything is sent, so that a bad name changes nothing.
+// Resolves every name and checks every value before anything is sent, so that a bad setting
+// changes nothing: a value outside the parameter's range, or between the steps of a stepped
+// parameter, is bad input naming the range or the steps.
 std::vector<std::pair<const HostParameter*, double>>
 ResolveSettings(const PluginInstance& instance, const std::vector<Setting>& settings);
 } // namespace velmo::host

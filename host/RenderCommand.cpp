@@ -5,11 +5,14 @@
 #include "host/DefaultSignal.h"
 #include "host/OfflineRender.h"
 #include "host/PluginInstance.h"
+#include "host/RenderProgress.h"
 #include "host/StateFile.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -89,23 +92,74 @@ RenderOptions ParseOptions(int argc, char** argv)
   return options;
 }
 
+// Whether two paths name one file, for files that exist and for ones still to be made.
+bool SameFile(const std::string& a, const std::string& b)
+{
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  const auto normal = [](const std::string& path)
+  {
+    std::error_code ignored;
+    const auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(path), ignored);
+    return full.lexically_normal();
+  };
+  return normal(a) == normal(b);
+}
+
+// Nothing is read or written while two of the files are one.
+void CheckDistinctFiles(const RenderOptions& options)
+{
+  std::vector<std::pair<const char*, std::string>> files{{"--out", options.out}};
+  if (options.stateOut) files.emplace_back("--state-out", *options.stateOut);
+  const std::size_t outputs = files.size();
+  if (options.in) files.emplace_back("--in", *options.in);
+  if (options.stateIn) files.emplace_back("--state-in", *options.stateIn);
+  for (std::size_t a = 0; a < outputs; ++a)
+    for (std::size_t b = a + 1; b < files.size(); ++b)
+      if (SameFile(files[a].second, files[b].second))
+        ThrowBadInput(std::string(files[a].first) + " and " + files[b].first +
+                      " name the same file " + files[a].second);
+}
 
 int Render(const RenderOptions& options)
 {
-  const AudioBuffer input = options.in ? ReadAudioFile(*options.in) : MakeDefaultSignal();
+  const std::optional<int> format = OutputFormatFor(options.out);
+  if (!format)
+    ThrowBadInput("cannot write " + options.out + ": only " + WritableExtensions() +
+                  " files can be written");
+  CheckDistinctFiles(options);
+
+  std::unique_ptr<AudioSource> input;
+  if (options.in)
+    input = std::make_unique<AudioFileReader>(*options.in);
+  else
+    input = MakeDefaultSignal();
   const std::string inputName = options.in ? *options.in : "the default signal";
-  if (input.ChannelCount() > kMaxChannels)
-    ThrowBadInput(inputName + " has " + std::to_string(input.ChannelCount()) +
+  if (input->ChannelCount() > kMaxChannels)
+    ThrowBadInput(inputName + " has " + std::to_string(input->ChannelCount()) +
                   " channels; only mono and stereo can be rendered");
 
+  // The outputs are created before anything is rendered, so that a render that cannot be kept
+  // fails at once. Both files appear only once both are complete.
+  AtomicFile outFile(options.out);
+  std::optional<AtomicFile> stateFile;
+  if (options.stateOut) stateFile.emplace(*options.stateOut);
+  AudioFileWriter writer(outFile, *format, input->SampleRate(), input->ChannelCount());
+
   const auto module = LoadAndRegisterModule("render");
-  if (!module->Effect().ComponentForChannels(input.ChannelCount()))
-    ThrowModuleError("the module describes no " + std::to_string(input.ChannelCount()) +
+  if (!module->Effect().ComponentForChannels(input->ChannelCount()))
+    ThrowModuleError("the module describes no " + std::to_string(input->ChannelCount()) +
                      "-channel configuration");
 
-  PluginInstance instance(*module, input.sampleRate);
-  instance.Controller().SetLatencyListener([](std::int32_t samples)
-                                           { std::fprintf(stderr, "latency: %d\n", samples); });
+  // Before the instance, whose latency reports clear the line, so that it outlives them.
+  RenderProgress progress(input->FrameCount(), input->SampleRate());
+  PluginInstance instance(*module, input->SampleRate());
+  instance.Controller().SetLatencyListener(
+      [&progress](std::int32_t samples)
+      {
+        progress.Clear();
+        std::fprintf(stderr, "latency: %d\n", samples);
+      });
 
   const AAX_CTypeID chunkID = instance.ChunkID();
   if (options.stateIn)
@@ -125,27 +179,21 @@ int Render(const RenderOptions& options)
       instance.SetParameterNormalized(*bypass, 1.0);
   instance.DeliverPostedValues();
 
-  const AudioBuffer output =
-      RenderThrough(instance, input, options.blockSize, options.masterBypass);
+  const std::size_t frames =
+      RenderStream(instance, *input, writer, options.blockSize, options.masterBypass,
+                   [&progress](std::size_t done) { progress.Update(done); });
+  progress.Clear();
   // A render the module never reported a latency for still shows the one in effect throughout.
   if (instance.Controller().LatencyReports().empty())
     std::fprintf(stderr, "latency: %d\n", instance.SignalLatency());
 
-  // Both files appear only once both are complete.
-  AtomicFile outFile(options.out);
-  WriteFloatWav(outFile, output);
-  std::optional<AtomicFile> stateFile;
-  if (options.stateOut)
-  {
-    stateFile.emplace(*options.stateOut);
-    WriteStateFile(*stateFile, chunkID, instance.GetChunk(chunkID));
-  }
+  writer.Finish();
+  if (stateFile) WriteStateFile(*stateFile, chunkID, instance.GetChunk(chunkID));
   outFile.Commit();
   if (stateFile) stateFile->Commit();
 
-  std::printf("wrote %s: %zu frames, %d channel%s, %d Hz\n", options.out.c_str(),
-              output.FrameCount(), output.ChannelCount(), output.ChannelCount() == 1 ? "" : "s",
-              output.sampleRate);
+  std::printf("wrote %s: %zu frames, %d channel%s, %d Hz\n", options.out.c_str(), frames,
+              input->ChannelCount(), input->ChannelCount() == 1 ? "" : "s", input->SampleRate());
   if (options.stateOut) std::printf("wrote %s\n", options.stateOut->c_str());
   return kExitSuccess;
 }

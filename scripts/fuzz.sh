@@ -9,7 +9,9 @@ shift || true
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMO_SANITIZE=address \
   -DVELMO_BUILD_BENCH=OFF -DVELMO_BUILD_EDITOR=OFF -DVELMO_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target velmo_chunk_fuzzer
+build_jobs=()
+[ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ] || build_jobs=(-j"$(nproc)")
+cmake --build build-fuzz "${build_jobs[@]}" --target velmo_chunk_fuzzer
 
 # The corpus grows across runs; it starts from the default state (twelve zero bytes, seven
 # zero values and 1.0).

@@ -59,7 +59,8 @@ TEST(EditorCommand, WritesTheWindowAtItsPixelSize)
     std::remove(out.c_str());
     const CommandRun run = RunEditorCommand("--out " + out + " " + c.arguments);
     EXPECT_EQ(run.exitCode, 0) << c.arguments << ": " << run.output;
-    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.output, "wrote " + out + ": " + std::to_string(c.width) + "x" +
+                              std::to_string(c.height) + " pixels\n");
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(out.c_str(), &w, &h, &n, 4);
     ASSERT_NE(pixels, nullptr) << c.arguments;

@@ -76,8 +76,11 @@ private:
   std::filesystem::path mPath;
 };
 
-// velmo-host with the arguments; stdout and stderr go to files in the folder and are read back.
-inline CliResult RunHost(const ScratchFolder& folder, const std::vector<std::string>& args)
+// A program with the arguments (argv[0] the program's path), in the folder, with the
+// environment extended by NAME=VALUE entries (an entry replaces one of the same name); stdout
+// and stderr go to files in the folder and are read back.
+inline CliResult RunProgram(const ScratchFolder& folder, std::vector<std::string> all,
+                            const std::vector<std::string>& extraEnvironment = {})
 {
   const std::string outPath = (folder.Path() / ".stdout").string();
   const std::string errPath = (folder.Path() / ".stderr").string();
@@ -90,17 +93,30 @@ inline CliResult RunHost(const ScratchFolder& folder, const std::vector<std::str
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, folder.Path().c_str());
 
-  std::vector<std::string> all{VELMO_HOST_EXECUTABLE};
-  all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : all)
     argv.push_back(arg.data());
   argv.push_back(nullptr);
 
+  std::vector<std::string> environment = extraEnvironment;
+  for (char** entry = environ; *entry; ++entry)
+  {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& extra : extraEnvironment)
+      replaced = replaced || extra.rfind(name, 0) == 0;
+    if (!replaced) environment.push_back(text);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : environment)
+    envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start velmo-host");
+  if (spawned != 0) throw std::runtime_error("cannot start " + all.front());
   int status = 0;
   waitpid(pid, &status, 0);
 
@@ -111,5 +127,14 @@ inline CliResult RunHost(const ScratchFolder& folder, const std::vector<std::str
   std::filesystem::remove(outPath);
   std::filesystem::remove(errPath);
   return result;
+}
+
+// velmo-host with the arguments, as above.
+inline CliResult RunHost(const ScratchFolder& folder, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnvironment = {})
+{
+  std::vector<std::string> all{VELMO_HOST_EXECUTABLE};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunProgram(folder, all, extraEnvironment);
 }
 } // namespace hosttest

@@ -7,9 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <thread>
 
 namespace
 {
@@ -96,6 +104,48 @@ TEST(VelmoHostCli, BadInputGivesOneErrorLineExitCodeTwoAndLeavesNoFile)
       {"missing module",
        {"--in", "in.wav", "--module", "nowhere/Velmo.aaxplugin"},
        "cannot load module nowhere/Velmo.aaxplugin"},
+      // A value the parameter cannot take is refused, never clamped or rounded.
+      {"stepped value above its range",
+       {"--in", "in.wav", "--set", "Gain=45"},
+       "\"Gain\" takes one of its 11 steps 0, 1, ..., 10, not 45"},
+      {"stepped value between two steps",
+       {"--in", "in.wav", "--set", "Gain=2.7"},
+       "\"Gain\" takes one of its 11 steps 0, 1, ..., 10, not 2.7"},
+      {"stepped value below its range", {"--in", "in.wav", "--set", "Gain=-1"}, "not -1"},
+      {"switch between its two steps",
+       {"--in", "in.wav", "--set", "Oversampling=0.5"},
+       "\"Oversampling\" takes one of its 2 steps 0, 1, not 0.5"},
+      {"continuous value above its range",
+       {"--in", "in.wav", "--set", "Atten=50"},
+       "\"Atten\" takes a value from -12 to 12, not 50"},
+      {"continuous value just below its range",
+       {"--in", "in.wav", "--set", "Atten=-12.01"},
+       "\"Atten\" takes a value from -12 to 12, not -12.01"},
+      // Refused before anything is rendered: no latency line comes first.
+      {"extension that cannot be written",
+       {"--in", "in.wav", "--out", "out.mp3"},
+       "cannot write out.mp3: only .wav, .w64, .aiff, .aif and .flac files can be written"},
+      {"output in a missing folder",
+       {"--in", "in.wav", "--out", "nowhere/out.wav"},
+       "cannot write nowhere/out.wav: No such file or directory"},
+      {"state output in a missing folder",
+       {"--in", "in.wav", "--state-out", "nowhere/state.vlm"},
+       "cannot write nowhere/state.vlm: No such file or directory"},
+      {"output and state on one path",
+       {"--in", "in.wav", "--state-out", "out.wav"},
+       "--out and --state-out name the same file out.wav"},
+      {"output and state on one path by two names",
+       {"--in", "in.wav", "--state-out", "./folder/../out.wav"},
+       "--out and --state-out name the same file out.wav"},
+      {"output over the input",
+       {"--in", "in.wav", "--out", "in.wav"},
+       "--out and --in name the same file in.wav"},
+      {"state output over the input",
+       {"--in", "in.wav", "--state-out", "in.wav"},
+       "--state-out and --in name the same file in.wav"},
+      {"state output over the state input",
+       {"--in", "in.wav", "--state-in", "other.vlm", "--state-out", "other.vlm"},
+       "--state-out and --state-in name the same file other.vlm"},
   };
 
   for (const Case& c : cases)
@@ -114,6 +164,7 @@ TEST(VelmoHostCli, BadInputGivesOneErrorLineExitCodeTwoAndLeavesNoFile)
     WriteFileBytes(folder / "tiny.vlm", "VL");
     WriteFileBytes(folder / "short.vlm", "VLM1" + std::string(40, '\0'));
     const auto inputs = folder.FileNames();
+    const std::string inputBytes = ReadFileText(folder / "in.wav");
 
     std::vector<std::string> args{"render", "--out", "out.wav", "--state-out", "state.vlm"};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -127,6 +178,7 @@ TEST(VelmoHostCli, BadInputGivesOneErrorLineExitCodeTwoAndLeavesNoFile)
     EXPECT_EQ(folder.FileNames().size(), inputs.size()) << "a file was left behind";
     EXPECT_FALSE(std::filesystem::exists(folder / "out.wav"));
     EXPECT_FALSE(std::filesystem::exists(folder / "state.vlm"));
+    EXPECT_EQ(ReadFileText(folder / "in.wav"), inputBytes) << "the input was written over";
   }
 }
 
@@ -231,6 +283,47 @@ TEST(VelmoHostCli, DescribePrintsTheEffectAndItsHostParametersAsJson)
   }
   EXPECT_EQ(listed[0]["steps"].number, 11);
   EXPECT_EQ(listed[8]["name"].text, "Master Bypass");
+
+  // The version as text, and the latency that rendering delays the audio by in each mode.
+  EXPECT_EQ(doc["packageVersionText"].text, "5.0.0");
+  const Json& latency = doc["latency"];
+  ASSERT_EQ(latency.size(), 2u);
+  for (std::size_t mode = 0; mode < 2; ++mode)
+  {
+    EXPECT_EQ(latency[mode]["parameter"].text, "Oversampling");
+    EXPECT_EQ(latency[mode]["value"].number, static_cast<double>(mode));
+  }
+  EXPECT_EQ(latency[0]["samples"].number, 16);
+  EXPECT_EQ(latency[1]["samples"].number, 80);
+
+  // Units, steps and the texts the host is given (the editor's own texts, such as "20dB", stay
+  // in the editor).
+  const struct
+  {
+    std::size_t index;
+    const char* unit;
+    double step; // 0: continuous, no step
+    std::vector<std::string> texts;
+  } shown[] = {
+      {0, "", 1, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+      {1, "", 0, {"0.0", "10.0"}},
+      {5, "dB", 0, {"-12.0 dB", "12.0 dB"}},
+      {6, "", 1, {"0", "1"}},
+      {8, "", 1, {"Off", "On"}},
+  };
+  for (const auto& p : shown)
+  {
+    SCOPED_TRACE(listed[p.index]["name"].text);
+    EXPECT_EQ(listed[p.index]["unit"].text, p.unit);
+    if (p.step == 0)
+      EXPECT_EQ(listed[p.index]["step"].type, Json::Type::Null);
+    else
+      EXPECT_EQ(listed[p.index]["step"].number, p.step);
+    std::vector<std::string> texts;
+    for (const Json& t : listed[p.index]["texts"].items)
+      texts.push_back(t.text);
+    EXPECT_EQ(texts, p.texts);
+  }
 }
 
 TEST(VelmoHostCli, RenderWritesFloatWavAtTheInputsRateChannelsAndLength)
@@ -340,22 +433,29 @@ TEST(VelmoHostCli, EachLatencyReportGoesToStderr)
 {
   ScratchFolder folder;
   WriteWav(folder / "in.wav", MonoTone(3000));
+  WriteWav(folder / "empty.wav", MonoTone(0));
   const struct
   {
+    const char* input;
     std::vector<std::string> settings;
     const char* line;
-  } cases[] = {{{}, "latency: 16"},
-               {{"--set", "Oversampling=1"}, "latency: 80"},
-               {{"--set", "Bypass=0"}, "latency: 0"},
-               {{"--set", "Bypass=0", "--set", "Oversampling=1"}, "latency: 0"}};
+  } cases[] = {{"in.wav", {}, "latency: 16"},
+               {"in.wav", {"--set", "Oversampling=1"}, "latency: 80"},
+               {"in.wav", {"--set", "Bypass=0"}, "latency: 0"},
+               {"in.wav", {"--set", "Bypass=0", "--set", "Oversampling=1"}, "latency: 0"},
+               // No audio, and still the latency the module runs with.
+               {"empty.wav", {}, "latency: 16"},
+               {"empty.wav", {"--set", "Oversampling=1"}, "latency: 80"},
+               {"empty.wav", {"--set", "Bypass=0"}, "latency: 0"}};
   for (const auto& c : cases)
   {
-    SCOPED_TRACE(c.line);
-    std::vector<std::string> args{"render", "--in", "in.wav", "--out", "out.wav"};
+    SCOPED_TRACE(std::string(c.input) + ": " + c.line);
+    std::vector<std::string> args{"render", "--in", c.input, "--out", "out.wav"};
     args.insert(args.end(), c.settings.begin(), c.settings.end());
     const CliResult result = RunHost(folder, args);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(LatencyLines(result), std::vector<std::string>{c.line});
+    EXPECT_EQ(ReadWav(folder / "out.wav").Frames(), ReadWav(folder / c.input).Frames());
   }
 }
 
@@ -370,5 +470,255 @@ TEST(VelmoHostCli, MasterBypassPassesTheInputThroughUntouched)
   // The plug-in never processed a block, so it never reported a latency to delay by.
   EXPECT_EQ(LatencyLines(result), std::vector<std::string>{"latency: 0"});
   EXPECT_EQ(ReadWav(folder / "out.wav").channels, in.channels);
+}
+
+// Four little-endian bytes.
+std::uint32_t Le32(const std::string& bytes, std::size_t offset)
+{
+  std::uint32_t value = 0;
+  for (int n = 3; n >= 0; --n)
+    value = value << 8 | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(n)]);
+  return value;
+}
+
+// The body of a RIFF file's chunk with the identifier, or nothing.
+std::optional<std::string> RiffChunk(const std::string& file, const char* id)
+{
+  for (std::size_t at = 12; at + 8 <= file.size();)
+  {
+    const std::uint32_t size = Le32(file, at + 4);
+    if (file.compare(at, 4, id) == 0) return file.substr(at + 8, size);
+    at += 8 + size + (size & 1);
+  }
+  return std::nullopt;
+}
+
+TEST(VelmoHostCli, TheExtensionChoosesTheFormatAndTheSameRenderGivesTheSameBytes)
+{
+  ScratchFolder folder;
+  WriteWav(folder / "in.wav", StereoTone(4000));
+  const struct
+  {
+    const char* name;
+    int format;
+    float tolerance; // against the samples of the .wav file
+  } cases[] = {
+      {"out.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.0f},
+      {"OUT.WAV", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.0f},
+      {"out", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.0f},
+      {"out.w64", SF_FORMAT_W64 | SF_FORMAT_FLOAT, 0.0f},
+      {"out.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0.0f},
+      {"out.aif", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0.0f},
+      // 24 bits: within two steps of 2^-23.
+      {"out.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2.4e-7f},
+  };
+  const auto render = [&](const std::string& out)
+  {
+    const CliResult result = RunHost(
+        folder, {"render", "--in", "in.wav", "--out", out, "--set", "Gain=8", "--set", "Atten=3"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "wrote " + out + ": 4000 frames, 2 channels, 48000 Hz\n");
+  };
+  for (const auto& c : cases)
+    render(std::string("first-") + c.name);
+  // A time stamp in a header would differ from one second to the next.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  for (const auto& c : cases)
+    render(std::string("second-") + c.name);
+
+  const Wav reference = ReadWav(folder / "first-out.wav");
+  ASSERT_EQ(reference.Frames(), 4000u);
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string first = ReadFileText(folder / (std::string("first-") + c.name));
+    EXPECT_EQ(first, ReadFileText(folder / (std::string("second-") + c.name)))
+        << "two renders of the same input differ";
+    const Wav wav = ReadWav(folder / (std::string("first-") + c.name));
+    EXPECT_EQ(wav.format, c.format);
+    EXPECT_EQ(wav.sampleRate, 48000);
+    ASSERT_EQ(wav.channels.size(), 2u);
+    ASSERT_EQ(wav.Frames(), reference.Frames());
+    float worst = 0.0f;
+    for (std::size_t ch = 0; ch < 2; ++ch)
+      for (std::size_t n = 0; n < wav.Frames(); ++n)
+        worst = std::max(worst, std::fabs(wav.channels[ch][n] - reference.channels[ch][n]));
+    EXPECT_LE(worst, c.tolerance);
+
+    if ((c.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV)
+    {
+      // A float fmt chunk has its extension size (zero), which readers such as sox require.
+      const auto fmt = RiffChunk(first, "fmt ");
+      ASSERT_TRUE(fmt);
+      ASSERT_EQ(fmt->size(), 18u);
+      EXPECT_EQ(Le32(*fmt, 0) & 0xFFFF, 3u) << "not IEEE float";
+      EXPECT_EQ(Le32(*fmt, 14) >> 16, 0u) << "extension size";
+      EXPECT_TRUE(RiffChunk(first, "fact")) << "a float file has a fact chunk";
+      EXPECT_FALSE(RiffChunk(first, "PEAK"));
+    }
+  }
+}
+
+TEST(VelmoHostCli, TheDefaultSignalIsTheSameInBlocksOfAnySize)
+{
+  // Passed through untouched, so that the output is the signal itself, made a block at a time.
+  ScratchFolder folder;
+  std::vector<Wav> renders;
+  for (const char* block : {"1", "333", "4096", "1048576"})
+  {
+    SCOPED_TRACE(block);
+    const CliResult result =
+        RunHost(folder, {"render", "--out", "demo.wav", "--master-bypass", "--block", block});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    renders.push_back(ReadWav(folder / "demo.wav"));
+  }
+  ASSERT_EQ(renders[0].Frames(), 4u * 48000);
+  for (std::size_t i = 1; i < renders.size(); ++i)
+    EXPECT_EQ(renders[i].channels, renders[0].channels) << "render " << i;
+  // The bursts at the end have different noise left and right.
+  const auto& left = renders[0].channels[0];
+  const auto& right = renders[0].channels[1];
+  EXPECT_NE(std::vector<float>(left.end() - 1000, left.end()),
+            std::vector<float>(right.end() - 1000, right.end()));
+}
+
+TEST(VelmoHostCli, HelpVersionAndUnknownCommands)
+{
+  const struct
+  {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* out; // part of stdout
+    std::size_t errLines;
+  } cases[] = {
+      {{"--help"}, 0, "--drag X,Y,DX,DY", 0},
+      {{"--help"}, 0, "--wheel X,Y,NOTCHES", 0},
+      {{"render", "--help"}, 0, "--state-out FILE", 0},
+      {{"render", "--out", "out.wav", "-h"}, 0, "--master-bypass", 0},
+      {{"editor", "--help"}, 0, "--click X,Y", 0},
+      {{"describe", "--help"}, 0, "JSON", 0},
+      {{"--version"}, 0, "velmo-host 5.0.0\n", 0},
+      {{"play", "--out", "out.wav"}, 2, "", 1},
+  };
+  for (const auto& c : cases)
+  {
+    std::string what;
+    for (const std::string& a : c.args)
+      what += a + " ";
+    SCOPED_TRACE(what);
+    ScratchFolder folder;
+    const CliResult result = RunHost(folder, c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
+    EXPECT_EQ(result.ErrLines().size(), c.errLines) << result.err;
+    EXPECT_TRUE(folder.FileNames().empty());
+  }
+  ScratchFolder folder;
+  EXPECT_EQ(RunHost(folder, {"play"}).err,
+            "velmo-host: unknown command 'play' (velmo-host --help lists them)\n");
+}
+
+TEST(VelmoHostCli, EditorSaysWhatItWroteAndADragResizesByTheDistanceMoved)
+{
+  const struct
+  {
+    std::vector<std::string> args;
+    int width, height;
+  } cases[] = {
+      {{"--out", "shot.png"}, 793, 295},
+      {{"--out=shot.png", "--dpi=192"}, 1586, 590},
+      // The corner handle dragged by 40 x 15 logical pixels at scale 1.
+      {{"--out", "shot.png", "--drag", "783,285,40,15"}, 833, 310},
+      {{"--out", "shot.png", "--dpi", "192", "--drag=783,285,40,15"}, 1666, 620},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.args.back());
+    ScratchFolder folder;
+    std::vector<std::string> args{"editor"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    // In sanitized builds the leak check is left to the in-process editor tests: unloading the
+    // module unloads Mesa, whose process-lifetime allocations then look like leaks.
+    const CliResult result = RunHost(folder, args, {"ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string png = ReadFileText(folder / "shot.png");
+    ASSERT_GE(png.size(), 24u);
+    const auto be32 = [&](std::size_t at)
+    {
+      return static_cast<int>(static_cast<unsigned char>(png[at]) << 24 |
+                              static_cast<unsigned char>(png[at + 1]) << 16 |
+                              static_cast<unsigned char>(png[at + 2]) << 8 |
+                              static_cast<unsigned char>(png[at + 3]));
+    };
+    const int width = be32(16);
+    const int height = be32(20);
+    // About: the editor keeps its aspect ratio and rounds to whole pixels.
+    EXPECT_NEAR(width, c.width, 3);
+    EXPECT_NEAR(height, c.height, 3);
+    EXPECT_EQ(result.out, "wrote shot.png: " + std::to_string(width) + "x" +
+                              std::to_string(height) + " pixels\n");
+  }
+}
+
+// velmo-host with stderr on a terminal (the slave of a new pseudo-terminal), stdout in a file;
+// returns everything the terminal received.
+std::string RunHostOnTerminal(const ScratchFolder& folder, const std::vector<std::string>& args,
+                              int* exitCode)
+{
+  std::vector<std::string> all{VELMO_HOST_EXECUTABLE};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const std::string outPath = (folder.Path() / ".stdout").string();
+
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0)
+  {
+    if (chdir(folder.Path().c_str()) != 0) _exit(127);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string received;
+  char buffer[4096];
+  for (;;)
+  {
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break; // EIO once the child has gone
+    received.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::filesystem::remove(outPath);
+  return received;
+}
+
+TEST(VelmoHostCli, ALongRenderShowsProgressOnATerminalOnly)
+{
+  ScratchFolder folder;
+  // Long enough to take over two seconds in blocks of one frame, with oversampling.
+  WriteWav(folder / "long.wav", MonoTone(48000 * 8, 48000));
+  const std::vector<std::string> args{"render",  "--in", "long.wav", "--out",         "out.wav",
+                                      "--block", "1",    "--set",    "Oversampling=1"};
+
+  int exitCode = -1;
+  const std::string terminal = RunHostOnTerminal(folder, args, &exitCode);
+  ASSERT_EQ(exitCode, 0) << terminal;
+  const std::size_t line = terminal.find("\rrendering: ");
+  ASSERT_NE(line, std::string::npos) << terminal;
+  EXPECT_NE(terminal.find("% (", line), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find("x real time)", line), std::string::npos) << terminal;
+  // Cleared at the end: the last thing on the terminal is the erase of the line.
+  EXPECT_EQ(terminal.substr(terminal.size() - 4), "\r\033[K");
+
+  const CliResult result = RunHost(folder, args);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "latency: 80\n") << "progress went to a file";
 }
 } // namespace
