@@ -89,7 +89,10 @@ TEST(Scripts, RunPrintsThePathOfTheFileItRendered)
     EXPECT_NE(result.out.find("rendered: " + expected.string() + "\n"), std::string::npos)
         << result.out;
     EXPECT_TRUE(fs::exists(expected));
-    if (!c.args.empty()) EXPECT_FALSE(fs::exists(tree.Folder() / "velmo-demo.wav"));
+    if (!c.args.empty())
+    {
+      EXPECT_FALSE(fs::exists(tree.Folder() / "velmo-demo.wav"));
+    }
   }
 }
 
