@@ -60,13 +60,25 @@ Double2 SaturateSample(StereoHalfbandFilter& up, StereoHalfbandFilter& down,
   return s;
 }
 
+// Clears every lane of every filter whose state holds a NaN or an infinity.
+void ClearNotFinite(Velmo& v)
+{
+  v.mLowFilters.ClearIfNotFinite();
+  v.mHighBoostFilters.ClearIfNotFinite();
+  v.mHighAttenFilters.ClearIfNotFinite();
+  v.mGainFilters.ClearIfNotFinite();
+  v.mUpFilters.ClearIfNotFinite();
+  v.mDownFilters.ClearIfNotFinite();
+  v.mDecimators.ClearIfNotFinite();
+}
+
 // The per-sample work of a block, after the coefficient updates.
 void RunFrames(Velmo& v, iplug::sample** inputs, iplug::sample** outputs, int nFrames)
 {
   if (nFrames <= 0) return;
 
   // The recursive sections run on copies of their state that the compiler can keep in registers
-  // (the output stores could otherwise alias them), stored back at the end of the block.
+  // (the output stores could otherwise alias them), stored back unchanged at the end of the block.
   auto low = v.mLowFilters.BeginRun();
   auto highBoost = v.mHighBoostFilters.BeginRun();
   auto highAtten = v.mHighAttenFilters.BeginRun();
@@ -137,6 +149,27 @@ void RunFrames(Velmo& v, iplug::sample** inputs, iplug::sample** outputs, int nF
     }
     v.mDecimators.Process(a, b, s, count);
 
+    // A NaN or infinity that reached a recursive section would stay in it for ever. Any such
+    // value ends in the sections' state, so a clean state at the end of a chunk means nothing is
+    // left to clear: finite input never goes further than this test. Otherwise the lanes that
+    // hold one are cleared in every filter, so the output is finite again within a chunk of the
+    // last bad value leaving the halfband histories, whatever the host's block size. The offsets
+    // are not state of this kind and keep their signs.
+    const Double2 notFinite =
+        low.NonFinite() + highBoost.NonFinite() + highAtten.NonFinite() + gain.NonFinite();
+    if (notFinite[0] != 0.0 || notFinite[1] != 0.0) [[unlikely]]
+    {
+      v.mLowFilters.EndRun(low);
+      v.mHighBoostFilters.EndRun(highBoost);
+      v.mHighAttenFilters.EndRun(highAtten);
+      v.mGainFilters.EndRun(gain);
+      ClearNotFinite(v);
+      low = v.mLowFilters.BeginRun();
+      highBoost = v.mHighBoostFilters.BeginRun();
+      highAtten = v.mHighAttenFilters.BeginRun();
+      gain = v.mGainFilters.BeginRun();
+    }
+
     // Output gain and engage switch.
     for (int i = 0; i < count; ++i)
     {
@@ -182,18 +215,6 @@ void Velmo::RunSignalChain(iplug::sample** inputs, iplug::sample** outputs, int 
   mHighAttenFilters.SetCoefficients(T, mHighAttenMap.mResult + kHighAttenPoleShift);
 
   RunFrames(*this, inputs, outputs, nFrames);
-
-  // A NaN or infinity in the input would otherwise stay in the recursive sections for ever (and
-  // in the halfband histories for up to 129 calls). Clearing any filter lane whose state is no
-  // longer finite, once per block, lets the output recover as soon as the input is finite again;
-  // finite input never triggers it.
-  mLowFilters.ClearIfNotFinite();
-  mHighBoostFilters.ClearIfNotFinite();
-  mHighAttenFilters.ClearIfNotFinite();
-  mGainFilters.ClearIfNotFinite();
-  mUpFilters.ClearIfNotFinite();
-  mDownFilters.ClearIfNotFinite();
-  mDecimators.ClearIfNotFinite();
 
   // Latency report, only on a change.
   const int32_t wanted = mEngagedLatency.load(kRelaxed) * mEngaged.load(kRelaxed);
