@@ -5,15 +5,22 @@
 
 namespace
 {
+// The latency while engaged is the delay of the halfband stages: the decimator's alone with
+// oversampling off, the interpolating and anti-alias filters' on top with it on.
+constexpr int32_t kLatencyOversamplingOff = kDecimatorDelay;
+constexpr int32_t kLatencyOversamplingOn = kDecimatorDelay + kOversamplerDelay;
+static_assert(kLatencyOversamplingOff == 16 && kLatencyOversamplingOn == 80,
+              "the latencies the host is told follow from the filters' delays");
+constexpr int32_t kOversamplingOnFactor = kTwiceRate;
+
 // High-lift amount of each "Gain" step; the values follow no formula.
-constexpr double kGainFilterAmounts[11] = {0.01, 0.05, 0.075, 0.1,  0.12, 0.15,
+constexpr double kGainFilterAmounts[11] = {0.01, 0.05, 0.075, 0.1, 0.12, 0.15,
                                            0.3,  0.4,  0.45,  0.5, 0.6};
 
 // v truncated toward zero when that lies in [lo, hi]; false for NaN and values beyond int32.
 bool TruncatedStep(double v, int32_t lo, int32_t hi, int32_t& step)
 {
-  if (!(v > -2147483649.0 && v < 2147483648.0))
-    return false;
+  if (!(v > -2147483649.0 && v < 2147483648.0)) return false;
   step = static_cast<int32_t>(v);
   return step >= lo && step <= hi;
 }
@@ -21,8 +28,7 @@ bool TruncatedStep(double v, int32_t lo, int32_t hi, int32_t& step)
 
 void Velmo::ApplyParamChange(int paramIdx)
 {
-  if (static_cast<unsigned>(paramIdx) > static_cast<unsigned>(kBypass))
-    return;
+  if (static_cast<unsigned>(paramIdx) > static_cast<unsigned>(kBypass)) return;
 
   const double v = GetParam(paramIdx)->Value();
   constexpr auto relaxed = std::memory_order_relaxed;
@@ -56,13 +62,12 @@ void Velmo::ApplyParamChange(int paramIdx)
     if (TruncatedStep(v, 0, 1, n))
     {
       // Factor before latency.
-      mOversamplingFactor.store(n == 1 ? 2 : 0, relaxed);
-      mEngagedLatency.store(n == 1 ? 80 : 16, relaxed);
+      mOversamplingFactor.store(n == 1 ? kOversamplingOnFactor : 0, relaxed);
+      mEngagedLatency.store(n == 1 ? kLatencyOversamplingOn : kLatencyOversamplingOff, relaxed);
     }
     break;
   case kBypass:
-    if (TruncatedStep(v, 0, 1, n))
-      mEngaged.store(n, relaxed);
+    if (TruncatedStep(v, 0, 1, n)) mEngaged.store(n, relaxed);
     break;
   default:
     break;
