@@ -14,13 +14,14 @@ static_assert(kLatencyOversamplingOff == 16 && kLatencyOversamplingOn == 80,
 constexpr int32_t kOversamplingOnFactor = kTwiceRate;
 
 // High-lift amount of each "Gain" step; the values follow no formula.
-constexpr double kGainFilterAmounts[11] = {0.01, 0.05, 0.075, 0.1, 0.12, 0.15,
+constexpr double kGainFilterAmounts[11] = {0.01, 0.05, 0.075, 0.1,  0.12, 0.15,
                                            0.3,  0.4,  0.45,  0.5, 0.6};
 
 // v truncated toward zero when that lies in [lo, hi]; false for NaN and values beyond int32.
 bool TruncatedStep(double v, int32_t lo, int32_t hi, int32_t& step)
 {
-  if (!(v > -2147483649.0 && v < 2147483648.0)) return false;
+  if (!(v > -2147483649.0 && v < 2147483648.0))
+    return false;
   step = static_cast<int32_t>(v);
   return step >= lo && step <= hi;
 }
@@ -28,7 +29,8 @@ bool TruncatedStep(double v, int32_t lo, int32_t hi, int32_t& step)
 
 void Velmo::ApplyParamChange(int paramIdx)
 {
-  if (static_cast<unsigned>(paramIdx) > static_cast<unsigned>(kBypass)) return;
+  if (static_cast<unsigned>(paramIdx) > static_cast<unsigned>(kBypass))
+    return;
 
   const double v = GetParam(paramIdx)->Value();
   constexpr auto relaxed = std::memory_order_relaxed;
@@ -67,7 +69,8 @@ void Velmo::ApplyParamChange(int paramIdx)
     }
     break;
   case kBypass:
-    if (TruncatedStep(v, 0, 1, n)) mEngaged.store(n, relaxed);
+    if (TruncatedStep(v, 0, 1, n))
+      mEngaged.store(n, relaxed);
     break;
   default:
     break;

@@ -51,8 +51,8 @@ iplug::PluginProfile MakePluginProfile()
 
 Velmo::Velmo(const iplug::CreationArgs& args) : iplug::IPlugAAX(args, MakePluginProfile())
 {
-  // The chain state starts its offset and filters itself.
-  // The values ApplyParamChange derives from the parameter defaults.
+  // The chain state starts its offset and filters itself; here the values ApplyParamChange
+  // derives from the parameter defaults.
   mHighBoost.store(0.0, std::memory_order_relaxed);
   mHighAtten.store(0.0, std::memory_order_relaxed);
   mLowBoost.store(0.0, std::memory_order_relaxed);
@@ -102,10 +102,9 @@ void Velmo::DefineParameters()
                {kLowAtten, "Low Atten", 0.0, ""},
                {kAtten, "Atten", -12.0, "dB"}};
   for (const auto& knob : knobs)
-    GetParam(knob.index)
-        ->InitDouble(knob.name, 0.0, knob.min, knob.index == kAtten ? 12.0 : 10.0, kKnobStep,
-                     knob.label, 0, "", iplug::IParam::ShapeLinear(), iplug::IParam::kUnitCustom,
-                     nullptr);
+    GetParam(knob.index)->InitDouble(knob.name, 0.0, knob.min, knob.index == kAtten ? 12.0 : 10.0,
+                                     kKnobStep, knob.label, 0, "", iplug::IParam::ShapeLinear(),
+                                     iplug::IParam::kUnitCustom, nullptr);
 
   GetParam(kBypass)->InitInt("Bypass", 1, 0, 1, "", 0, "");
   GetParam(kOversampling)->InitInt("Oversampling", 0, 0, 1, "", 0, "");
