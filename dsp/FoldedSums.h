@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/Lanes.h"
+
 #include <cstring>
 
 // The folded sums of the halfband filters, for many outputs at once.
@@ -99,14 +101,13 @@ template <class W, int K, int stride>
 
 #undef VELMO_FOLDED_LOAD
 
-using Double2Lanes = double __attribute__((vector_size(16)));
 using Double4Lanes = double __attribute__((vector_size(32)));
 using Double8Lanes = double __attribute__((vector_size(64)));
 
 template <int K, int stride>
 void Sse2(const double* side, const double* centre, const double* taps, double* out, int count)
 {
-  Kernel<Double2Lanes, K, stride>(side, centre, taps, out, count);
+  Kernel<Double2, K, stride>(side, centre, taps, out, count);
 }
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "dsp/FoldedSums.h"
+#include "dsp/HalfbandHistory.h"
 #include "dsp/Lanes.h"
 
 #include <cassert>
-#include <cstring>
 
 // 129-tap linear-phase halfband low-pass (group delay 64 samples), run at twice the host rate in
 // front of and behind the saturator. Every call flips the filter's own anti-denormal offset, adds
@@ -27,10 +26,7 @@
 template <class V> class BasicHalfbandFilter
 {
 public:
-  static constexpr int kTapCount = 129;
-  static constexpr int kCentre = 64;
   static constexpr int kSideTapCount = 32;
-  static constexpr double kCentreTap = 0.5;
   // kSideTaps[i - 1] is the value of the two taps at odd distance 2i - 1 from the centre; the taps
   // at even distance are zero.
   static constexpr double kSideTaps[kSideTapCount] = {
@@ -38,17 +34,16 @@ public:
       0.013505, -0.011119, 0.009163, -0.007542, 0.006187, -0.005051, 0.004099, -0.003301,
       0.002635, -0.002082, 0.001627, -0.001255, 0.000954, -0.000713, 0.000524, -0.000377,
       0.000264, -0.00018,  0.000118, -7.5e-05,  4.5e-05,  -2.5e-05,  1.2e-05,  -5e-06};
+  using Taps = HalfbandTaps<kSideTapCount>;
+  static constexpr int kTapCount = Taps::kTapCount;
+  static constexpr int kCentre = Taps::kCentre;
+  // Its delay in calls: the centre of the response.
+  static constexpr int kGroupDelay = kCentre;
   // Block calls work through this many frames at a time.
   static constexpr int kMaxBlock = 256;
 
   // The full impulse response, h[0] .. h[128].
-  static constexpr double Tap(int k)
-  {
-    const int distance = k < kCentre ? kCentre - k : k - kCentre;
-    if (distance == 0) return kCentreTap;
-    if (distance % 2 == 0) return 0.0;
-    return kSideTaps[(distance + 1) / 2 - 1];
-  }
+  static constexpr double Tap(int k) { return Taps::Tap(kSideTaps, k); }
 
   BasicHalfbandFilter() { Reset(); }
 
@@ -62,7 +57,8 @@ public:
     mZeroRun = 0;
     const int newest = mNext ^ 1;
     V s;
-    SumAt(End(newest ^ 1) - 1, End(newest) - 1 - kCentre / 2, &s, 1);
+    mHistory.Sums(kTaps, newest ^ 1, mHistory.Size(newest ^ 1) - 1, newest,
+                  mHistory.Size(newest) - 1 - kCentre / 2, &s, 1);
     return s - o;
   }
 
@@ -97,8 +93,7 @@ public:
   // Clears the history; the offset keeps its value and sign.
   void Reset()
   {
-    std::memset(mRuns, 0, sizeof mRuns);
-    mSize[0] = mSize[1] = kKeep;
+    mHistory.Clear();
     mNext = 0;
     mZeroRun = 0;
   }
@@ -108,53 +103,23 @@ public:
   {
     const int newest = mNext ^ 1;
     const int run = k % 2 == 0 ? newest : newest ^ 1;
-    return Get(run, End(run) - 1 - k / 2);
+    return mHistory.Get(run, mHistory.Size(run) - 1 - k / 2);
   }
 
   // Clears the history of every lane that holds a NaN or infinity, so the filter recovers.
   void ClearIfNotFinite()
   {
-    // Every value a window can still reach: the newest kKeep of each run.
-    bool notFinite[kLanes] = {};
-    for (int run = 0; run < 2; ++run)
-    {
-      bool found[kLanes];
-      FindNotFinite<kLanes>(&mRuns[run][(mSize[run] - kKeep) * kLanes], kKeep, found);
-      for (int lane = 0; lane < kLanes; ++lane)
-        notFinite[lane] = notFinite[lane] || found[lane];
-    }
-    for (int lane = 0; lane < kLanes; ++lane)
-    {
-      if (notFinite[lane])
-      {
-        for (int run = 0; run < 2; ++run)
-          for (int e = 0; e < kCapacity; ++e)
-            mRuns[run][e * kLanes + lane] = 0.0;
-        mZeroRun = 0;
-      }
-    }
+    if (mHistory.ClearIfNotFinite()) mZeroRun = 0;
   }
 
 private:
   static constexpr int kLanes = kLaneCount<V>;
+  static constexpr Taps kTaps{kSideTaps};
 
   // Values of one parity that the longest window reaches (65 at even places, 64 at odd ones).
   static constexpr int kKeep = kCentre / 2 + kSideTapCount + 1;
-  static constexpr int kCapacity = kKeep + kMaxBlock;
   // Pairs after which every odd place of a first call holds the same stored zero.
   static constexpr int kSettledRun = 2 * kSideTapCount;
-
-  // The side taps in summation order: outermost (k = 1) first.
-  struct SumOrder
-  {
-    double taps[kSideTapCount];
-    constexpr SumOrder() : taps()
-    {
-      for (int q = 0; q < kSideTapCount; ++q)
-        taps[q] = kSideTaps[kSideTapCount - 1 - q];
-    }
-  };
-  static constexpr SumOrder kSumOrder{};
 
   // ProcessStuffedPairs for at most kMaxBlock frames.
   void StuffedPairs(const V* x, V* first, V* second, int count)
@@ -162,20 +127,19 @@ private:
     assert(count >= 0 && count <= kMaxBlock);
     const int a = mNext;
     const int b = a ^ 1;
-    MakeRoom(count);
-    const int a0 = mSize[a];
-    const int b0 = mSize[b];
+    mHistory.MakeRoom(count);
+    const int a0 = mHistory.Size(a);
+    const int b0 = mHistory.Size(b);
     // Two flips per frame: every first call uses oA, every second call oB = -oA.
     const V oA = -mDenormalOffset;
     const V oB = mDenormalOffset;
     const V storedZero = Broadcast<V>(0.0) + oB;
     for (int i = 0; i < count; ++i)
     {
-      Set(a, a0 + i, x[i] + oA);
-      Set(b, b0 + i, storedZero);
+      mHistory.Set(a, a0 + i, x[i] + oA);
+      mHistory.Set(b, b0 + i, storedZero);
     }
-    mSize[a] += count;
-    mSize[b] += count;
+    mHistory.Grow(count);
 
     // The first call of frame i sees the stored zeros of the frames before it at its odd places.
     // Once 64 pairs in a row have stored the same zero, the side-tap sum over them is known.
@@ -190,13 +154,13 @@ private:
     mZeroRun = run + count < kSettledRun ? run + count : kSettledRun;
 
     // First calls before that: odd places from the other run, up to the frame before.
-    if (settledFrom > 0) SumAt(b0 - 1, a0 - kCentre / 2, first, settledFrom, b, a);
+    if (settledFrom > 0) mHistory.Sums(kTaps, b, b0 - 1, a, a0 - kCentre / 2, first, settledFrom);
     for (int i = 0; i < settledFrom; ++i)
       first[i] = first[i] - oA;
     for (int i = settledFrom; i < count; ++i)
-      first[i] = (mZeroSum + Get(a, a0 + i - kCentre / 2) * kCentreTap) - oA;
+      first[i] = (mZeroSum + mHistory.Get(a, a0 + i - kCentre / 2) * Taps::kCentreTap) - oA;
     // Second calls: the odd places hold the first calls' values.
-    SumAt(a0, b0 - kCentre / 2, second, count, a, b);
+    mHistory.Sums(kTaps, a, a0, b, b0 - kCentre / 2, second, count);
     for (int i = 0; i < count; ++i)
       second[i] = second[i] - oB;
   }
@@ -207,20 +171,19 @@ private:
     assert(count >= 0 && count <= kMaxBlock);
     const int a = mNext;
     const int b = a ^ 1;
-    MakeRoom(count);
-    const int a0 = mSize[a];
-    const int b0 = mSize[b];
+    mHistory.MakeRoom(count);
+    const int a0 = mHistory.Size(a);
+    const int b0 = mHistory.Size(b);
     const V oA = -mDenormalOffset;
     const V oB = mDenormalOffset;
     for (int i = 0; i < count; ++i)
     {
-      Set(a, a0 + i, first[i] + oA);
-      Set(b, b0 + i, second[i] + oB);
+      mHistory.Set(a, a0 + i, first[i] + oA);
+      mHistory.Set(b, b0 + i, second[i] + oB);
     }
-    mSize[a] += count;
-    mSize[b] += count;
+    mHistory.Grow(count);
     mZeroRun = 0;
-    SumAt(b0 - 1, a0 - kCentre / 2, out, count, b, a);
+    mHistory.Sums(kTaps, b, b0 - 1, a, a0 - kCentre / 2, out, count);
     for (int i = 0; i < count; ++i)
       out[i] = out[i] - oA;
   }
@@ -231,57 +194,10 @@ private:
     return mDenormalOffset;
   }
 
-  int End(int run) const { return mSize[run]; }
-
-  V Get(int run, int entry) const
-  {
-    V v;
-    std::memcpy(&v, &mRuns[run][entry * kLanes], sizeof v);
-    return v;
-  }
-
-  void Set(int run, int entry, V v) { std::memcpy(&mRuns[run][entry * kLanes], &v, sizeof v); }
-
-  void MoveBack(int run)
-  {
-    std::memmove(&mRuns[run][0], &mRuns[run][(mSize[run] - kKeep) * kLanes],
-                 sizeof(double) * kKeep * kLanes);
-    mSize[run] = kKeep;
-  }
-
-  void MakeRoom(int entries)
-  {
-    for (int run = 0; run < 2; ++run)
-      if (mSize[run] + entries > kCapacity) MoveBack(run);
-  }
-
   void Append(V v)
   {
-    if (mSize[mNext] == kCapacity) MoveBack(mNext);
-    Set(mNext, mSize[mNext], v);
-    ++mSize[mNext];
+    mHistory.Append(mNext, v);
     mNext ^= 1;
-  }
-
-  // Sums for `count` consecutive calls of the same parity: the first call's newest odd-place
-  // value is entry `side` of run `sideRun`, its centre value entry `centre` of run `centreRun`.
-  void SumAt(int side, int centre, V* out, int count, int sideRun, int centreRun) const
-  {
-    double* flat = reinterpret_cast<double*>(out);
-    const double* s = &mRuns[sideRun][side * kLanes];
-    const double* c = &mRuns[centreRun][centre * kLanes];
-    if (count * kLanes < 4)
-      for (int f = 0; f < count * kLanes; ++f)
-        flat[f] = FoldedSum<kSideTapCount, kLanes>(s + f, c + f, kSumOrder.taps);
-    else
-      FoldedSums<kSideTapCount, kLanes>(s, c, kSumOrder.taps, flat, count * kLanes);
-  }
-
-  // The latest call's sum (Process).
-  void SumAt(int side, int centre, V* out, int count) const
-  {
-    const int newest = mNext ^ 1;
-    SumAt(side, centre, out, count, newest ^ 1, newest);
   }
 
   static bool SameLanes(V a, V b)
@@ -298,14 +214,13 @@ private:
   {
     V s = Broadcast<V>(0.0);
     for (int q = 0; q < kSideTapCount; ++q)
-      s = s + (storedZero + storedZero) * kSumOrder.taps[q];
+      s = s + (storedZero + storedZero) * kTaps.sumOrder[q];
     return s;
   }
 
-  // Two runs of stored values, oldest first; mSize[run] entries are valid. mNext is the run the
-  // next call stores into.
-  double mRuns[2][kCapacity * kLanes];
-  int mSize[2];
+  // The values stored by the calls of one parity in one run, the rest in the other. mNext is the
+  // run the next call stores into.
+  HalfbandHistory<V, kKeep, kMaxBlock> mHistory;
   int mNext;
   // Number of consecutive stuffed pairs (up to 64) whose second call stored mZeroValue; at 64
   // every odd place seen by the next first call holds it.

@@ -36,45 +36,45 @@ template <class V> struct BasicHighAttenFilter
 
   V Process(V x)
   {
-    const V scaled = kInputGain * x;
-    const V acc = mNormB1 * mX1 + mNormB0Gain * x;
-    const V y = acc - mNormA1 * mY1;
-    mX1 = scaled;
-    mY1 = y;
+    Run run = BeginRun();
+    const V y = run.Step(x);
+    EndRun(run);
     return y;
   }
 
-  // A stretch of steps on a copy of the state; see BasicSecondOrderSection::Run.
+  // A stretch of steps on a copy of the state, moved in and out unchanged; see
+  // BasicSecondOrderSection::Run.
   struct Run
   {
-    V g0, g1, f1;
+    V g0, n1, f1;
     V x1, y1;
 
     V Step(V x)
     {
-      const V acc = g1 * x1 + g0 * x;
+      const V scaled = kInputGain * x;
+      const V acc = n1 * x1 + g0 * x;
       const V y = acc - f1 * y1;
-      x1 = x;
+      x1 = scaled;
       y1 = y;
       return y;
     }
+
+    // Zero in every lane whose state is finite, NaN in the others.
+    V NonFinite() const { return NonFiniteProbe(x1) + NonFiniteProbe(y1); }
   };
 
-  Run BeginRun() const
-  {
-    return {mNormB0Gain, mNormB1 * kInputGain, mNormA1, mX1 / kInputGain, mY1};
-  }
+  Run BeginRun() const { return {mNormB0Gain, mNormB1, mNormA1, mX1, mY1}; }
 
   void EndRun(const Run& run)
   {
-    mX1 = kInputGain * run.x1;
+    mX1 = run.x1;
     mY1 = run.y1;
   }
 
   // See BasicSecondOrderSection::ClearIfNotFinite.
   void ClearIfNotFinite()
   {
-    const V probe = NonFiniteProbe(mX1) + NonFiniteProbe(mY1);
+    const V probe = BeginRun().NonFinite();
     for (int lane = 0; lane < kLaneCount<V>; ++lane)
     {
       if (GetLane(probe, lane) != 0.0)

@@ -7,7 +7,8 @@
 //
 // mA0..mB2 keep the bilinear coefficients exactly as designed. For speed the sample step does not
 // divide by mA0: SetRawCoefficients divides every coefficient by mA0 once (and folds the input gain
-// into the current-input coefficient), so a step is five multiplies and four adds. This is
+// into the current-input coefficient), so a step is five multiplies and four adds besides the
+// multiply that forms the stored scaled input. This is
 // algebraically the same section; results differ from the per-sample division only by rounding.
 template <class V> struct BasicSecondOrderSection
 {
@@ -26,36 +27,31 @@ template <class V> struct BasicSecondOrderSection
 
   V Process(V x)
   {
-    const V scaled = kInputGain * x;
-    // The older terms first and -a1/a0 * y1 last keeps the recursion's dependency short.
-    V acc = mNormB1 * mX1 + mNormB2 * mX2;
-    acc = acc - mNormA2 * mY2;
-    acc = acc + mNormB0Gain * x;
-    const V y = acc - mNormA1 * mY1;
-    mX2 = mX1;
-    mX1 = scaled;
-    mY2 = mY1;
-    mY1 = y;
+    Run run = BeginRun();
+    const V y = run.Step(x);
+    EndRun(run);
     return y;
   }
 
-  // A stretch of steps on a copy of the state, for the block processing: the input history is held
-  // unscaled and the gain folded into the coefficients, which saves the multiply that forms the
-  // stored scaled input, and the compiler can keep the whole copy in registers. Algebraically the
-  // same steps as Process; EndRun stores the state as Process leaves it (after two steps or more).
+  // A stretch of steps on a copy of the state, which the compiler can keep in registers (the
+  // block's output stores could otherwise alias the members). The copy holds the state in the
+  // members' own form, scaled input included, so BeginRun and EndRun move it unchanged: where the
+  // host splits the stream into blocks changes no bit of the result.
   struct Run
   {
-    V g0, g1, g2, f1, f2;
+    V g0, n1, n2, f1, f2;
     V x1, x2, y1, y2;
 
     V Step(V x)
     {
-      V acc = g1 * x1 + g2 * x2;
+      const V scaled = kInputGain * x;
+      // The older terms first and -a1/a0 * y1 last keeps the recursion's dependency short.
+      V acc = n1 * x1 + n2 * x2;
       acc = acc - f2 * y2;
       acc = acc + g0 * x;
       const V y = acc - f1 * y1;
       x2 = x1;
-      x1 = x;
+      x1 = scaled;
       y2 = y1;
       y1 = y;
       return y;
@@ -64,7 +60,7 @@ template <class V> struct BasicSecondOrderSection
     // Step(0.0) without the products of the zero.
     V StepZero()
     {
-      V acc = g1 * x1 + g2 * x2;
+      V acc = n1 * x1 + n2 * x2;
       acc = acc - f2 * y2;
       const V y = acc - f1 * y1;
       x2 = x1;
@@ -73,19 +69,23 @@ template <class V> struct BasicSecondOrderSection
       y1 = y;
       return y;
     }
+
+    // Zero in every lane whose state is finite, NaN in the others.
+    V NonFinite() const
+    {
+      return NonFiniteProbe(x1) + NonFiniteProbe(x2) + NonFiniteProbe(y1) + NonFiniteProbe(y2);
+    }
   };
 
   Run BeginRun() const
   {
-    return {mNormB0Gain, mNormB1 * kInputGain, mNormB2 * kInputGain, mNormA1,
-            mNormA2,     mX1 / kInputGain,     mX2 / kInputGain,     mY1,
-            mY2};
+    return {mNormB0Gain, mNormB1, mNormB2, mNormA1, mNormA2, mX1, mX2, mY1, mY2};
   }
 
   void EndRun(const Run& run)
   {
-    mX1 = kInputGain * run.x1;
-    mX2 = kInputGain * run.x2;
+    mX1 = run.x1;
+    mX2 = run.x2;
     mY1 = run.y1;
     mY2 = run.y2;
   }
@@ -94,8 +94,7 @@ template <class V> struct BasicSecondOrderSection
   // the lanes whose history is no longer finite lets the output recover once the input is finite.
   void ClearIfNotFinite()
   {
-    const V probe =
-        NonFiniteProbe(mX1) + NonFiniteProbe(mX2) + NonFiniteProbe(mY1) + NonFiniteProbe(mY2);
+    const V probe = BeginRun().NonFinite();
     for (int lane = 0; lane < kLaneCount<V>; ++lane)
     {
       if (GetLane(probe, lane) != 0.0)

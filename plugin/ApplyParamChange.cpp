@@ -5,6 +5,14 @@
 
 namespace
 {
+// The latency while engaged is the delay of the halfband stages: the decimator's alone with
+// oversampling off, the interpolating and anti-alias filters' on top with it on.
+constexpr int32_t kLatencyOversamplingOff = kDecimatorDelay;
+constexpr int32_t kLatencyOversamplingOn = kDecimatorDelay + kOversamplerDelay;
+static_assert(kLatencyOversamplingOff == 16 && kLatencyOversamplingOn == 80,
+              "the latencies the host is told follow from the filters' delays");
+constexpr int32_t kOversamplingOnFactor = kTwiceRate;
+
 // High-lift amount of each "Gain" step; the values follow no formula.
 constexpr double kGainFilterAmounts[11] = {0.01, 0.05, 0.075, 0.1,  0.12, 0.15,
                                            0.3,  0.4,  0.45,  0.5, 0.6};
@@ -56,8 +64,8 @@ void Velmo::ApplyParamChange(int paramIdx)
     if (TruncatedStep(v, 0, 1, n))
     {
       // Factor before latency.
-      mOversamplingFactor.store(n == 1 ? 2 : 0, relaxed);
-      mEngagedLatency.store(n == 1 ? 80 : 16, relaxed);
+      mOversamplingFactor.store(n == 1 ? kOversamplingOnFactor : 0, relaxed);
+      mEngagedLatency.store(n == 1 ? kLatencyOversamplingOn : kLatencyOversamplingOff, relaxed);
     }
     break;
   case kBypass:

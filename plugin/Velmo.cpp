@@ -2,6 +2,8 @@
 
 #include "plugin/VelmoConfig.h"
 
+#include "dsp/SignalChain.h"
+
 #ifdef VELMO_WITH_EDITOR
 #include "editor/BuildEditorGraphics.h"
 #include "editor/LayoutEditor.h"
@@ -11,7 +13,6 @@
 
 namespace
 {
-constexpr double kOffsetMagnitude = 1e-15;
 constexpr double kKnobStep = 0.1;
 
 const char* const kGainTexts[] = {"20dB", "25dB", "30dB", "35dB", "40dB", "45dB",
@@ -48,18 +49,10 @@ iplug::PluginProfile MakePluginProfile()
   return p;
 }
 
-Velmo::Velmo(const iplug::CreationArgs& args)
-  : iplug::IPlugAAX(args, MakePluginProfile()), mDenormalOffset(kOffsetMagnitude)
+Velmo::Velmo(const iplug::CreationArgs& args) : iplug::IPlugAAX(args, MakePluginProfile())
 {
-  // The equaliser sections start at zero from their own constructors.
-  for (StereoHalfbandFilter* filter : {&mUpFilters, &mDownFilters})
-  {
-    filter->mDenormalOffset = Broadcast<Double2>(kOffsetMagnitude);
-    filter->Reset();
-  }
-  mDecimators.Reset();
-
-  // The values ApplyParamChange derives from the parameter defaults.
+  // The chain state starts its offset and filters itself; here the values ApplyParamChange
+  // derives from the parameter defaults.
   mHighBoost.store(0.0, std::memory_order_relaxed);
   mHighAtten.store(0.0, std::memory_order_relaxed);
   mLowBoost.store(0.0, std::memory_order_relaxed);
@@ -82,6 +75,14 @@ Velmo::Velmo(const iplug::CreationArgs& args)
 }
 
 Velmo::~Velmo() = default;
+
+void Velmo::RunSignalChain(iplug::sample** inputs, iplug::sample** outputs, int nFrames)
+{
+  ProcessChainBlock(*this, inputs, outputs, nFrames, GetSampleRate());
+  // Latency report, only on a change.
+  const int32_t wanted = WantedLatency();
+  if (wanted != GetLatency()) SetLatency(wanted);
+}
 
 void Velmo::DefineParameters()
 {

@@ -87,6 +87,32 @@ void LiteralChain::ClearHalfbandStates()
   mDecimators[1].Reset();
 }
 
+void LiteralChain::SaturatorStage(double xL, double xR, int32_t n, double& sL, double& sR)
+{
+  if (n <= 0)
+  {
+    sL = LiteralSaturate(xL, mDrive);
+    sR = LiteralSaturate(xR, mDrive);
+    return;
+  }
+  for (int j = 0; j < n; ++j)
+  {
+    const double vL = j == 0 ? xL : 0.0;
+    const double vR = j == 0 ? xR : 0.0;
+    const double uL = mUpFilters[0].Process(vL);
+    const double uR = mUpFilters[1].Process(vR);
+    const double wL = LiteralSaturate(2 * uL, mDrive);
+    const double wR = LiteralSaturate(2 * uR, mDrive);
+    const double dL = mDownFilters[0].Process(wL);
+    const double dR = mDownFilters[1].Process(wR);
+    if (j == 0)
+    {
+      sL = dL;
+      sR = dR;
+    }
+  }
+}
+
 void LiteralChain::Process(const double* const* inputs, double* const* outputs, int frameCount)
 {
   // Block start.
@@ -137,31 +163,7 @@ void LiteralChain::Process(const double* const* inputs, double* const* outputs, 
     // 2. Saturator stage.
     double sL = 0.0;
     double sR = 0.0;
-    const int32_t n = mOversamplingFactor;
-    if (n <= 0)
-    {
-      sL = LiteralSaturate(xL, mDrive);
-      sR = LiteralSaturate(xR, mDrive);
-    }
-    else
-    {
-      for (int j = 0; j < n; ++j)
-      {
-        const double vL = j == 0 ? xL : 0.0;
-        const double vR = j == 0 ? xR : 0.0;
-        const double uL = mUpFilters[0].Process(vL);
-        const double uR = mUpFilters[1].Process(vR);
-        const double wL = LiteralSaturate(2 * uL, mDrive);
-        const double wR = LiteralSaturate(2 * uR, mDrive);
-        const double dL = mDownFilters[0].Process(wL);
-        const double dR = mDownFilters[1].Process(wR);
-        if (j == 0)
-        {
-          sL = dL;
-          sR = dR;
-        }
-      }
-    }
+    SaturatorStage(xL, xR, mOversamplingFactor, sL, sR);
 
     // 3. Equaliser at twice the rate by zero stuffing.
     const double eL = mGainFilters[0].Process(

@@ -59,6 +59,10 @@ public:
 
   void Process(const double* const* inputs, double* const* outputs, int frameCount);
 
+  // Step 2 of a sample, the saturator stage with the factor n: the shifted inputs in, the stage's
+  // result out.
+  void SaturatorStage(double xL, double xR, int32_t n, double& sL, double& sR);
+
   // The framework's reset: clears the six halfband objects, nothing else.
   void ClearHalfbandStates();
 

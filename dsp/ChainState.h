@@ -1,0 +1,66 @@
+#pragma once
+
+#include "dsp/HalfbandDecimator.h"
+#include "dsp/HalfbandFilter.h"
+#include "dsp/HighAttenFilter.h"
+#include "dsp/HighBoostFilter.h"
+#include "dsp/LowFilter.h"
+#include "dsp/RangeMap.h"
+
+#include <atomic>
+#include <cstdint>
+
+// The halfband stages and the equaliser run at twice the host rate; with oversampling on, so does
+// the saturator, which makes this the oversampling factor too.
+inline constexpr int32_t kTwiceRate = 2;
+// Delays at the host rate: the decimator's, and that of the interpolating and anti-alias filters
+// together, each run at twice the rate.
+inline constexpr int32_t kDecimatorDelay = StereoHalfbandDecimator::kGroupDelay / kTwiceRate;
+inline constexpr int32_t kOversamplerDelay =
+    (StereoHalfbandFilter::kGroupDelay + StereoHalfbandFilter::kGroupDelay) / kTwiceRate;
+
+// Everything the signal chain keeps: the offset, the filters, the values derived from the
+// parameters and the knob maps. The plug-in object holds it under these names; the block
+// processing (ProcessChainBlock) works on it alone.
+struct ChainState
+{
+  ChainState();
+
+  // Chain offset; its sign flips before every sample.
+  double mDenormalOffset;
+
+  // Filter pairs: lane 0 is the left channel, lane 1 the right.
+  StereoLowFilter mLowFilters;
+  StereoHighBoostFilter mHighBoostFilters;
+  StereoHighBoostFilter mGainFilters; // drive-dependent high lift
+  StereoHighAttenFilter mHighAttenFilters;
+  StereoHalfbandFilter mUpFilters;   // interpolation in front of the saturator (oversampling on)
+  StereoHalfbandFilter mDownFilters; // anti-alias filtering behind it
+  StereoHalfbandDecimator mDecimators;
+
+  // Parameter-derived values: written by the parameter change on a host or UI thread, read by the
+  // audio thread, each in one piece (relaxed atomics, no ordering between them). The owner gives
+  // them their start values.
+  std::atomic<double> mHighBoost;
+  std::atomic<double> mHighAtten;
+  std::atomic<double> mLowBoost;
+  std::atomic<double> mLowAtten;
+  std::atomic<double> mOutputGain;
+  std::atomic<double> mDrive;
+  std::atomic<double> mGainFilterAmount;
+  std::atomic<int32_t> mEngaged;
+  std::atomic<int32_t> mOversamplingFactor;
+
+  RangeMap mHighBoostMap;
+  RangeMap mHighAttenMap;
+  RangeMap mLowBoostMap;
+  RangeMap mLowAttenMap;
+
+  std::atomic<int32_t> mEngagedLatency;
+
+  // The latency to report after a block: the engaged latency while engaged, else 0.
+  int32_t WantedLatency() const;
+};
+
+static_assert(std::atomic<double>::is_always_lock_free && std::atomic<int32_t>::is_always_lock_free,
+              "the audio thread reads these members without a lock");

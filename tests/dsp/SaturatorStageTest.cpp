@@ -1,0 +1,107 @@
+// The saturator stage when the oversampling factor changes between samples of one stretch: each
+// sample must get exactly what the literal chain gives it with the factor that sample read, and
+// the interpolating and anti-alias filters must end with the literal ones' histories, bit for bit.
+#include "dsp/SignalChain.h"
+#include "tests/reference/LiteralChain.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+bool SameBits(double a, double b)
+{
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+constexpr int kStretch = 64;
+
+struct SwitchPattern
+{
+  const char* name;
+  // The frames of the stretch at which the factor changes, and the factor at frame 0.
+  std::vector<int> switches;
+  bool startsOn;
+};
+
+std::vector<int> EveryFrame()
+{
+  std::vector<int> frames;
+  for (int i = 1; i < kStretch; ++i)
+    frames.push_back(i);
+  return frames;
+}
+
+const SwitchPattern kPatterns[] = {
+    {"on throughout", {}, true},           {"off throughout", {}, false},
+    {"on at frame 1", {1}, false},         {"on at frame 17", {17}, false},
+    {"off at frame 32", {32}, true},       {"on at the last frame", {63}, false},
+    {"off at the last frame", {63}, true}, {"several switches", {5, 20, 21, 40, 60}, false},
+    {"every frame", EveryFrame(), true},
+};
+
+std::vector<int32_t> Factors(const SwitchPattern& pattern)
+{
+  std::vector<int32_t> factor(kStretch);
+  bool on = pattern.startsOn;
+  for (int i = 0; i < kStretch; ++i)
+  {
+    if (std::count(pattern.switches.begin(), pattern.switches.end(), i) > 0) on = !on;
+    factor[i] = on ? 2 : 0;
+  }
+  return factor;
+}
+
+TEST(SaturatorStage, FactorSwitchesInsideAStretchMatchTheLiteralChain)
+{
+  auto chain = std::make_unique<ChainState>();
+  auto literal = std::make_unique<LiteralChain>();
+  // A high drive step, so that the saturator's curve shows in every sample.
+  chain->mDrive.store(std::pow(10.0, 0.75));
+  literal->mDrive = std::pow(10.0, 0.75);
+  std::mt19937 rng(41);
+  std::uniform_real_distribution<double> dist(-2.0, 2.0);
+  std::vector<Double2> shifted(kStretch), saturated(kStretch);
+  // Every pattern twice, so that each meets histories left by the others.
+  for (int round = 0; round < 2; ++round)
+  {
+    for (const SwitchPattern& pattern : kPatterns)
+    {
+      const std::vector<int32_t> factor = Factors(pattern);
+      for (int i = 0; i < kStretch; ++i)
+        shifted[i] = MakeDouble2(dist(rng), dist(rng));
+      RunSaturatorStage(*chain, shifted.data(), factor.data(), saturated.data(), kStretch);
+      for (int i = 0; i < kStretch; ++i)
+      {
+        double sL = 0.0;
+        double sR = 0.0;
+        literal->SaturatorStage(shifted[i][0], shifted[i][1], factor[i], sL, sR);
+        ASSERT_TRUE(SameBits(saturated[i][0], sL) && SameBits(saturated[i][1], sR))
+            << pattern.name << ", round " << round << ", frame " << i;
+      }
+      for (int c = 0; c < 2; ++c)
+      {
+        for (int k = 0; k < 129; ++k)
+        {
+          ASSERT_TRUE(SameBits(chain->mUpFilters.History(k)[c], literal->mUpFilters[c].mHistory[k]))
+              << pattern.name << ", channel " << c << ", place " << k;
+          ASSERT_TRUE(
+              SameBits(chain->mDownFilters.History(k)[c], literal->mDownFilters[c].mHistory[k]))
+              << pattern.name << ", channel " << c << ", place " << k;
+        }
+        ASSERT_EQ(chain->mUpFilters.mDenormalOffset[c], literal->mUpFilters[c].mDenormalOffset)
+            << pattern.name;
+        ASSERT_EQ(chain->mDownFilters.mDenormalOffset[c], literal->mDownFilters[c].mDenormalOffset)
+            << pattern.name;
+      }
+    }
+  }
+}
+} // namespace
