@@ -2,6 +2,8 @@
 
 #include "igraphics/IGraphics.h"
 
+#include <cmath>
+
 namespace iplug::igraphics
 {
 // Only virtual and inline members of IGraphics are used here, so the framework core builds and
@@ -96,6 +98,10 @@ int IGEditorDelegate::UnserializeEditorState(const IByteChunk& chunk, int startP
   pos = chunk.Get(&height, pos);
   pos = chunk.Get(&scale, pos);
   // A field whose bytes are missing reads as 0 (the Get calls leave it untouched).
+  // A scale that is not a finite number (all 0xFF bytes are a NaN) counts as 0 as well: a NaN
+  // passes every clamp and would give the window a NaN draw scale, so it is neither applied
+  // nor remembered for the next opening.
+  if (!std::isfinite(scale)) scale = 0.f;
   if (mGraphics)
   {
     if (width != 0 && height != 0 && scale != 0.f) mGraphics->Resize(width, height, scale);
