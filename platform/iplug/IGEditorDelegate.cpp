@@ -2,7 +2,9 @@
 
 #include "igraphics/IGraphics.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace iplug::igraphics
 {
@@ -11,7 +13,24 @@ namespace iplug::igraphics
 
 IGEditorDelegate::~IGEditorDelegate()
 {
+  // The host may release the plug-in before its editor object: the window closes here, and
+  // whoever still points at this delegate forgets it.
   CloseWindow();
+  const std::vector<IEditorDelegateObserver*> observers = std::move(mObservers);
+  mObservers.clear();
+  for (IEditorDelegateObserver* observer : observers)
+    observer->OnEditorDelegateDestroyed();
+}
+
+void IGEditorDelegate::AddObserver(IEditorDelegateObserver* observer)
+{
+  if (observer && std::find(mObservers.begin(), mObservers.end(), observer) == mObservers.end())
+    mObservers.push_back(observer);
+}
+
+void IGEditorDelegate::RemoveObserver(IEditorDelegateObserver* observer)
+{
+  mObservers.erase(std::remove(mObservers.begin(), mObservers.end(), observer), mObservers.end());
 }
 
 void* IGEditorDelegate::OpenWindow(void* parent)
