@@ -8,7 +8,7 @@ seconds=${1:-60}
 shift || true
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMO_SANITIZE=address \
-  -DVELMO_BUILD_BENCH=OFF -DVELMO_BUILD_EDITOR=OFF -DVELMO_FUZZ=ON >/dev/null
+  -DVELMO_BUILD_BENCH=OFF -DVELMO_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target velmo_chunk_fuzzer
 
 # The corpus grows across runs; it starts from the default state (twelve zero bytes, seven
