@@ -7,11 +7,11 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMO_SANITIZE=address \
-  -DVELMO_BUILD_BENCH=OFF -DVELMO_BUILD_EDITOR=OFF -DVELMO_FUZZ=ON >/dev/null
+# The fuzz preset: clang, ASan+UBSan, the editor open in the target.
+cmake --preset fuzz >/dev/null
 build_jobs=()
 [ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ] || build_jobs=(-j"$(nproc)")
-cmake --build build-fuzz "${build_jobs[@]}" --target velmo_chunk_fuzzer
+cmake --build --preset fuzz "${build_jobs[@]}"
 
 # The corpus grows across runs; it starts from the default state (twelve zero bytes, seven
 # zero values and 1.0).

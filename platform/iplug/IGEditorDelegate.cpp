@@ -2,6 +2,10 @@
 
 #include "igraphics/IGraphics.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace iplug::igraphics
 {
 // Only virtual and inline members of IGraphics are used here, so the framework core builds and
@@ -9,7 +13,24 @@ namespace iplug::igraphics
 
 IGEditorDelegate::~IGEditorDelegate()
 {
+  // The host may release the plug-in before its editor object: the window closes here, and
+  // whoever still points at this delegate forgets it.
   CloseWindow();
+  const std::vector<IEditorDelegateObserver*> observers = std::move(mObservers);
+  mObservers.clear();
+  for (IEditorDelegateObserver* observer : observers)
+    observer->OnEditorDelegateDestroyed();
+}
+
+void IGEditorDelegate::AddObserver(IEditorDelegateObserver* observer)
+{
+  if (observer && std::find(mObservers.begin(), mObservers.end(), observer) == mObservers.end())
+    mObservers.push_back(observer);
+}
+
+void IGEditorDelegate::RemoveObserver(IEditorDelegateObserver* observer)
+{
+  mObservers.erase(std::remove(mObservers.begin(), mObservers.end(), observer), mObservers.end());
 }
 
 void* IGEditorDelegate::OpenWindow(void* parent)
@@ -96,6 +117,10 @@ int IGEditorDelegate::UnserializeEditorState(const IByteChunk& chunk, int startP
   pos = chunk.Get(&height, pos);
   pos = chunk.Get(&scale, pos);
   // A field whose bytes are missing reads as 0 (the Get calls leave it untouched).
+  // A scale that is not a finite number (all 0xFF bytes are a NaN) counts as 0 as well: a NaN
+  // passes every clamp and would give the window a NaN draw scale, so it is neither applied
+  // nor remembered for the next opening.
+  if (!std::isfinite(scale)) scale = 0.f;
   if (mGraphics)
   {
     if (width != 0 && height != 0 && scale != 0.f) mGraphics->Resize(width, height, scale);

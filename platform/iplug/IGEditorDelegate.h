@@ -5,12 +5,25 @@
 #include "IPlugQueue.h"
 
 #include <functional>
+#include <vector>
 
 namespace iplug
 {
 namespace igraphics
 {
 class IGraphics;
+
+// Something outside the plug-in that keeps a pointer to its editor delegate, such as the host's
+// editor object, whose lifetime the host decides. Told once when the delegate is destroyed, so
+// that it lets go of the pointer instead of calling a destroyed plug-in later.
+class IEditorDelegateObserver
+{
+public:
+  virtual void OnEditorDelegateDestroyed() = 0;
+
+protected:
+  ~IEditorDelegateObserver() = default;
+};
 
 // The editor delegate of a bitmap editor: it asks the plug-in's graphics factory for a new
 // context whenever the editor opens, runs the layout on it, pushes parameter values to its
@@ -60,6 +73,11 @@ public:
   int GetRememberedEditorHeight() const { return mEditorHeight; }
   float GetRememberedEditorScale() const { return mEditorScale; }
 
+  // Host's user-interface thread; while an observer is added, the plug-in is destroyed there
+  // too.
+  void AddObserver(IEditorDelegateObserver* observer);
+  void RemoveObserver(IEditorDelegateObserver* observer);
+
   MakeGraphicsFunc mMakeGraphicsFunc;
   LayoutFunc mLayoutFunc;
 
@@ -80,6 +98,7 @@ private:
   int mEditorHeight = 0;
   float mEditorScale = 0.f;
   IPlugQueue<ParamChange, kParamQueueSize> mParamChangesForEditor;
+  std::vector<IEditorDelegateObserver*> mObservers;
 };
 } // namespace igraphics
 } // namespace iplug

@@ -8,7 +8,9 @@
 #include "AAX_CEffectGUI_IPLUG.h"
 #include "AAX_IEffectGUI.h"
 
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 using namespace iplug::igraphics;
@@ -139,6 +141,41 @@ TEST_F(EditorTest, StateRestoredWhileClosedIsAppliedAtTheNextOpening)
   ReadChunkWithEditorFields(mPlugin, {0, 0, 0.f});
   ui = Open();
   EXPECT_EQ(ui->GetDrawScale(), 1.f) << "zeros: the default size";
+}
+
+TEST_F(EditorTest, NonFiniteScaleInAStateIsNeitherAppliedNorRemembered)
+{
+  const float inf = std::numeric_limits<float>::infinity();
+  const EditorState cases[] = {
+      {900, 400, std::numeric_limits<float>::quiet_NaN()},
+      {-1, -1, std::bit_cast<float>(0xFFFFFFFFu)}, // a chunk of 0xFF bytes
+      {900, 400, inf},
+      {900, 400, -inf},
+  };
+  const auto expectWindow = [this](IGraphicsWin* ui, int width, int height, float scale)
+  {
+    EXPECT_EQ(ui->Width(), width);
+    EXPECT_EQ(ui->Height(), height);
+    EXPECT_EQ(ui->GetDrawScale(), scale);
+    RECT client;
+    GetClientRect(EditorWindow(), &client);
+    EXPECT_EQ(client.right, static_cast<int>(width * scale));
+    EXPECT_EQ(client.bottom, static_cast<int>(height * scale));
+  };
+  for (const EditorState& c : cases)
+  {
+    SCOPED_TRACE(c.scale);
+    IGraphicsWin* ui = Open();
+    ui->Resize(793, 295, 1.5f);
+    EXPECT_EQ(ReadChunkWithEditorFields(mPlugin, c), 76);
+    expectWindow(ui, 793, 295, 1.5f); // open: left as it was
+
+    mPlugin.CloseWindow();
+    EXPECT_EQ(ReadChunkWithEditorFields(mPlugin, c), 76);
+    EXPECT_EQ(mPlugin.GetRememberedEditorScale(), 0.f);
+    expectWindow(Open(), 793, 295, 1.f); // closed: the next opening takes the default size
+    mPlugin.CloseWindow();
+  }
 }
 
 TEST_F(EditorTest, WindowClassLivesWhileAnyEditorWindowIsOpen)

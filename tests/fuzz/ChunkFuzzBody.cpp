@@ -6,6 +6,12 @@
 #include "AAX_IController.h"
 #include "AAX_SPlugInChunk.h"
 
+#ifdef VELMO_WITH_EDITOR
+#include "IGraphicsWin.h"
+
+#include <windows.h>
+#endif
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +32,7 @@ const AAX_CTypeID kChunkID = AAX_FourCC("VLM1");
 
 void Check(bool ok, const char* what)
 {
-  if (!ok)
-    Fail(what);
+  if (!ok) Fail(what);
 }
 
 class QuietController final : public AAX_IController
@@ -53,7 +58,7 @@ struct Release
 };
 
 // Every value in its range and on its step, and the members derived from them in theirs.
-void CheckState(Velmo& v)
+void CheckState(const Velmo& v)
 {
   for (int i = 0; i < kParamCount; ++i)
   {
@@ -81,12 +86,84 @@ AAX_SPlugInChunk ChunkOf(const std::uint8_t* data, std::size_t size)
   chunk.fData = const_cast<std::uint8_t*>(data);
   return chunk;
 }
+
+#ifdef VELMO_WITH_EDITOR
+// The host's view that the editor opens in, one for the whole run.
+HWND HostView()
+{
+  static const HWND view = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 0, 0, 1700,
+                                           700, nullptr, nullptr, nullptr, nullptr);
+  return view;
+}
+
+// One instance whose editor opens once and stays open for the whole run: an opening costs far
+// more than a run of the requests (a new GL context), so every input is restored into this open
+// editor after the instance has been brought back to its defaults and the editor's default size.
+Velmo& InstanceWithOpenEditor()
+{
+  static QuietController controller;
+  static const std::unique_ptr<Velmo, Release> plug(
+      []
+      {
+        auto* v = new Velmo(iplug::CreationArgs{});
+        Check(v->Initialize(&controller) == AAX_SUCCESS, "initialisation failed");
+        v->OpenWindow(HostView());
+        return v;
+      }());
+  return *plug;
+}
+
+// The open editor keeps a size within its limits, a finite draw scale within its range, and a
+// window of the pixel size that follows from them; and it still draws.
+void CheckEditor(Velmo& v)
+{
+  auto* ui = dynamic_cast<iplug::igraphics::IGraphicsWin*>(v.GetUI());
+  Check(ui != nullptr && ui->GetWindow() != nullptr, "the editor is not open");
+  const float scale = ui->GetDrawScale();
+  Check(std::isfinite(scale) && scale >= ui->GetMinScale() && scale <= ui->GetMaxScale(),
+        "the editor's draw scale left its range");
+  Check(ui->Width() >= ui->GetMinWidth() && ui->Width() <= ui->GetMaxWidth() &&
+            ui->Height() >= ui->GetMinHeight() && ui->Height() <= ui->GetMaxHeight(),
+        "the editor's size left its limits");
+  RECT client{};
+  GetClientRect(static_cast<HWND>(ui->GetWindow()), &client);
+  Check(client.right == ui->PixelWidth() && client.bottom == ui->PixelHeight() &&
+            client.right > 0 && client.bottom > 0,
+        "the editor's window does not have the editor's pixel size");
+  Check(ui->CapturePixels().size() == static_cast<std::size_t>(client.right) * client.bottom * 4,
+        "the editor's surface does not have the window's pixel size");
+}
+
+// The bytes restored with the editor open. With it closed (the instance of the other requests)
+// the remembered state is what the next opening would apply: its scale must be a number.
+void RunWithEditor(const Velmo& closed, const AAX_SPlugInChunk& incoming)
+{
+  Check(std::isfinite(closed.GetRememberedEditorScale()),
+        "the closed editor remembers a scale that is not a number");
+
+  Velmo& open = InstanceWithOpenEditor();
+  // The defaults at the editor's default size, as a whole chunk restores them.
+  std::uint8_t defaults[kStateSize] = {};
+  const int width = 793, height = 295;
+  const float scale = 1.f;
+  std::memcpy(defaults, &width, 4);
+  std::memcpy(defaults + 4, &height, 4);
+  std::memcpy(defaults + 8, &scale, 4);
+  defaults[kStateSize - 2] = 0xF0;
+  defaults[kStateSize - 1] = 0x3F;
+  const AAX_SPlugInChunk reset = ChunkOf(defaults, sizeof defaults);
+  Check(open.SetChunk(kChunkID, &reset) == AAX_SUCCESS, "restoring the defaults failed");
+  CheckEditor(open);
+  open.SetChunk(kChunkID, &incoming);
+  CheckEditor(open);
+  CheckState(open);
+}
+#endif
 } // namespace
 
 int RunChunkRequests(const std::uint8_t* data, std::size_t size)
 {
-  if (size > (1u << 20))
-    return 0;
+  if (size > (1u << 20)) return 0;
   // The host's copy: a null pointer only for an empty chunk.
   std::vector<std::uint8_t> bytes(data, data + size);
   const std::uint8_t* hostData = bytes.empty() ? nullptr : bytes.data();
@@ -122,14 +199,18 @@ int RunChunkRequests(const std::uint8_t* data, std::size_t size)
     Check(plug->GetParam(i)->Value() == before[i], "restoring the saved state changed a value");
   CheckState(*plug);
 
+#ifdef VELMO_WITH_EDITOR
+  RunWithEditor(*plug, incoming);
+#endif
+
   plug->Uninitialize();
   return 0;
 }
 
 std::vector<std::vector<std::uint8_t>> ChunkSeedInputs()
 {
-  const auto state = [](std::initializer_list<double> values, int width = 0, int height = 0,
-                        float scale = 0.f)
+  const auto state =
+      [](std::initializer_list<double> values, int width = 0, int height = 0, float scale = 0.f)
   {
     std::vector<std::uint8_t> b(12 + 8 * values.size());
     std::memcpy(b.data(), &width, 4);
@@ -155,6 +236,9 @@ std::vector<std::vector<std::uint8_t>> ChunkSeedInputs()
       state({-1e300, 1e300, -0.0, inf, -inf, nan, nan, -nan}),
       state({11, 5, 5, 5, 5, -12.05, 2, -1}, -5, 1 << 30, -1.f),
       state({4, 1, 2, 3, 4, 5, 1, 0}, 0, 0, std::numeric_limits<float>::quiet_NaN()),
+      state({4, 1, 2, 3, 4, 5, 1, 0}, 900, 400, std::numeric_limits<float>::quiet_NaN()),
+      state({4, 1, 2, 3, 4, 5, 1, 0}, 900, 400, std::numeric_limits<float>::infinity()),
+      std::vector<std::uint8_t>(76, 0xFF),
   };
   std::vector<std::uint8_t> longer = state({1, 2, 3, 4, 5, 6, 1, 1});
   longer.resize(200, 0xAB);

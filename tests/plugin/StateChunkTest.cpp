@@ -1,6 +1,8 @@
 #include "VelmoFixture.h"
 
+#include <bit>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -86,7 +88,8 @@ TEST(StateChunk, ShortChunksRestoreWhatFitsAndLeaveTheRest)
     size_t size;
     int restoredValues;
     int width; // remembered width afterwards
-  } cases[] = {{0, 0, 0}, {8, 0, 900}, {12, 0, 900}, {19, 0, 900}, {20, 1, 900}, {68, 7, 900}, {75, 7, 900}};
+  } cases[] = {{0, 0, 0},    {8, 0, 900},  {12, 0, 900}, {19, 0, 900},
+               {20, 1, 900}, {68, 7, 900}, {75, 7, 900}};
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.size);
@@ -101,7 +104,8 @@ TEST(StateChunk, ShortChunksRestoreWhatFitsAndLeaveTheRest)
     }
     for (int i = 0; i < kParamCount; ++i)
     {
-      const double expected = i < c.restoredValues ? kSomeValues[i] : plugin.GetParam(i)->GetDefault();
+      const double expected =
+          i < c.restoredValues ? kSomeValues[i] : plugin.GetParam(i)->GetDefault();
       EXPECT_EQ(plugin.GetParam(i)->Value(), expected) << i;
     }
     // A truncated preset leaves the plug-in engaged.
@@ -125,9 +129,8 @@ TEST(StateChunk, ComparisonLooksAtTheValuesOnly)
   iplug::IByteChunk written;
   plugin.WriteStateChunk(written);
   std::vector<uint8_t> bytes = Bytes(written);
-  const auto compare = [&](const std::vector<uint8_t>& b) {
-    return plugin.CompareStateChunk(b.data(), static_cast<int>(b.size()), 0);
-  };
+  const auto compare = [&](const std::vector<uint8_t>& b)
+  { return plugin.CompareStateChunk(b.data(), static_cast<int>(b.size()), 0); };
   EXPECT_TRUE(compare(bytes));
 
   std::vector<uint8_t> resized = StateBytes(1200, 500, 1.5f, kSomeValues);
@@ -141,5 +144,35 @@ TEST(StateChunk, ComparisonLooksAtTheValuesOnly)
   EXPECT_TRUE(compare(StateBytes(0, 0, 0.f, values)));
 
   for (size_t size : {0u, 12u, 75u})
-    EXPECT_FALSE(compare(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(size))));
+    EXPECT_FALSE(
+        compare(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(size))));
+}
+
+TEST(StateChunk, NonFiniteScaleCountsAsZeroWhileTheEditorIsClosed)
+{
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct
+  {
+    int width, height;
+    float scale;
+  } cases[] = {
+      {900, 400, std::numeric_limits<float>::quiet_NaN()},
+      {-1, -1, std::bit_cast<float>(0xFFFFFFFFu)}, // a chunk of 0xFF bytes
+      {900, 400, inf},
+      {900, 400, -inf},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.scale);
+    Velmo plugin(iplug::CreationArgs{});
+    EXPECT_EQ(
+        plugin.ReadStateChunk(ChunkOf(StateBytes(c.width, c.height, c.scale, kSomeValues)), 0), 76);
+    EXPECT_EQ(plugin.GetRememberedEditorWidth(), c.width);
+    EXPECT_EQ(plugin.GetRememberedEditorHeight(), c.height);
+    EXPECT_EQ(std::bit_cast<uint32_t>(plugin.GetRememberedEditorScale()), 0u) << "+0.0";
+    // What the instance saves next holds the zero, not the number that was not one.
+    iplug::IByteChunk written;
+    plugin.WriteStateChunk(written);
+    EXPECT_EQ(Bytes(written), StateBytes(c.width, c.height, 0.f, kSomeValues));
+  }
 }

@@ -14,13 +14,31 @@ IACFUnknown* AAX_CEffectGUI_IPLUG::Create()
 
 AAX_CEffectGUI_IPLUG::~AAX_CEffectGUI_IPLUG()
 {
-  if (mPlug) mPlug->CloseWindow();
+  DetachFromPlug();
+}
+
+AAX_Result AAX_CEffectGUI_IPLUG::Uninitialize()
+{
+  const AAX_Result result = AAX_CEffectGUI::Uninitialize();
+  DetachFromPlug();
+  return result;
+}
+
+void AAX_CEffectGUI_IPLUG::DetachFromPlug()
+{
+  if (!mPlug) return;
+  igraphics::IGEditorDelegate* plug = mPlug;
+  mPlug = nullptr;
+  plug->RemoveObserver(this);
+  plug->CloseWindow();
 }
 
 void AAX_CEffectGUI_IPLUG::CreateViewContents()
 {
+  DetachFromPlug();
   // The processing object is the plug-in, whose editor delegate is another of its bases.
   mPlug = dynamic_cast<igraphics::IGEditorDelegate*>(GetEffectParameters());
+  if (mPlug) mPlug->AddObserver(this);
 }
 
 void AAX_CEffectGUI_IPLUG::CreateViewContainer()

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "AAX_CEffectGUI.h"
+#include "IGEditorDelegate.h"
 
 class IACFUnknown;
 
 namespace iplug
 {
-namespace igraphics
-{
-class IGEditorDelegate;
-}
-
 // The AAX editor object: opens and closes the plug-in's editor inside the host's view. One per
 // editor session of an insert; every call on the host's user-interface thread.
-class AAX_CEffectGUI_IPLUG : public AAX_CEffectGUI
+//
+// The host releases this object and the processing object in any order. It lets go of the
+// plug-in, closing the editor, when it is uninitialised or destroyed, and it is told when the
+// plug-in is destroyed first; after either it touches the plug-in no more.
+class AAX_CEffectGUI_IPLUG : public AAX_CEffectGUI, private igraphics::IEditorDelegateObserver
 {
 public:
   // The creation procedure of kind AAX_eProcPtrID_Create_EffectGUI: a new object with the
@@ -26,6 +26,8 @@ public:
   // The editor's size on screen in logical pixels: the open editor's window, else the
   // plug-in's configured editor size.
   AAX_Result GetViewSize(std::int32_t* width, std::int32_t* height) const override;
+  // Closes the view and lets go of the plug-in.
+  AAX_Result Uninitialize() override;
 
 protected:
   void CreateViewContents() override;
@@ -33,6 +35,10 @@ protected:
   void DeleteViewContainer() override;
 
 private:
+  void OnEditorDelegateDestroyed() override { mPlug = nullptr; }
+  // Closes the plug-in's editor and forgets the plug-in.
+  void DetachFromPlug();
+
   igraphics::IGEditorDelegate* mPlug = nullptr;
 };
 } // namespace iplug

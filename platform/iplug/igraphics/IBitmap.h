@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ImageStore.h"
+
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -7,29 +10,29 @@ namespace iplug
 {
 namespace igraphics
 {
-// A decoded image held by the drawing back end, in pixels at the scale its artwork was made
-// for. Owned by the graphics context's image store.
+// An image as one graphics context draws it: the back end's image (a texture of the context's
+// own GL context) made from the shared decoded pixels, in pixels at the scale its artwork was
+// made for. Owned by the graphics context, released with its drawing context; the pixels it
+// holds are shared with the other contexts through the image store.
 class APIBitmap
 {
 public:
-  APIBitmap(int image, int width, int height, int scale, std::string resourceName)
-      : mImage(image), mWidth(width), mHeight(height), mScale(scale),
-        mResourceName(std::move(resourceName))
+  APIBitmap(int image, std::shared_ptr<const ImageData> data)
+      : mImage(image), mData(std::move(data))
   {
   }
 
   int GetImage() const { return mImage; } // the back end's image handle
-  int W() const { return mWidth; }
-  int H() const { return mHeight; }
-  int GetScale() const { return mScale; }
+  int W() const { return mData->width; }
+  int H() const { return mData->height; }
+  int GetScale() const { return mData->scale; }
   // The resource it was decoded from, e.g. "BG@2x.png".
-  const std::string& GetResourceName() const { return mResourceName; }
+  const std::string& GetResourceName() const { return mData->resourceName; }
+  const std::shared_ptr<const ImageData>& GetImageData() const { return mData; }
 
 private:
   int mImage;
-  int mWidth, mHeight;
-  int mScale;
-  std::string mResourceName;
+  std::shared_ptr<const ImageData> mData;
 };
 
 // What a bitmap load returns: the image, its logical size, its frames and the name it was

@@ -3,6 +3,9 @@
 #include "IBitmapControl.h"
 #include "IGEditorDelegate.h"
 #include "IPluginBase.h"
+#include "ImageStore.h"
+
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -303,37 +306,64 @@ IBitmap IGraphics::LoadBitmap(const char* name, int nStates, bool framesAreHoriz
       std::snprintf(buf, sizeof buf, "%s@%dx%s", base.c_str(), scale, ext.c_str());
       resource = buf;
     }
-    if (const APIBitmap* bitmap = FindOrDecode(resource, type.c_str(), scale))
+    if (const APIBitmap* bitmap = FindOrLoad(resource, type.c_str(), scale))
       return IBitmap(bitmap, nStates, framesAreHorizontal, fileName);
   }
   return IBitmap();
 }
 
-const APIBitmap* IGraphics::FindOrDecode(const std::string& resourceName, const char* type,
-                                         int scale)
+const APIBitmap* IGraphics::FindOrLoad(const std::string& resourceName, const char* type, int scale)
 {
   const std::string key = Upper(resourceName);
-  if (const auto it = mImageStore.find(key); it != mImageStore.end()) return it->second.get();
+  if (const auto it = mAPIBitmaps.find(key); it != mAPIBitmaps.end()) return it->second.get();
   const unsigned char* data = nullptr;
   int size = 0;
   if (!GetResourceBytes(resourceName.c_str(), type, data, size)) return nullptr;
-  // An image that does not decode is remembered as such, so it is not decoded again.
-  auto decoded = DecodeBitmap(data, size, resourceName, scale);
-  if (decoded && (decoded->W() < scale || decoded->H() < scale))
+  std::shared_ptr<const ImageData> image = ImageStore::Get().FindOrDecode(
+      key, data, size,
+      [&]
+      {
+        std::shared_ptr<const ImageData> decoded = DecodeImage(data, size, resourceName, scale);
+        // Smaller than one logical pixel: nothing a control could show.
+        if (decoded && (decoded->width < scale || decoded->height < scale)) decoded.reset();
+        return decoded;
+      });
+  // An image that does not decode is remembered as such, so this context does not decode it
+  // again.
+  if (!image)
   {
-    ReleaseBitmap(*decoded);
-    decoded.reset();
+    mAPIBitmaps[key] = nullptr;
+    return nullptr;
   }
-  const APIBitmap* result = decoded.get();
-  mImageStore[key] = std::move(decoded);
+  std::unique_ptr<APIBitmap> bitmap = CreateAPIBitmap(std::move(image));
+  if (!bitmap) return nullptr;
+  const APIBitmap* result = bitmap.get();
+  mAPIBitmaps[key] = std::move(bitmap);
   return result;
 }
 
-void IGraphics::ClearImageStore()
+std::shared_ptr<const ImageData> IGraphics::DecodeImage(const unsigned char* data, int size,
+                                                        const std::string& resourceName, int scale)
 {
-  for (const auto& entry : mImageStore)
+  if (!data || size <= 0) return nullptr;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
+  if (!pixels) return nullptr;
+  auto image = std::make_shared<ImageData>();
+  image->width = w;
+  image->height = h;
+  image->scale = scale;
+  image->resourceName = resourceName;
+  image->rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  stbi_image_free(pixels);
+  return image;
+}
+
+void IGraphics::ReleaseAPIBitmaps()
+{
+  for (const auto& entry : mAPIBitmaps)
     if (entry.second) ReleaseBitmap(*entry.second);
-  mImageStore.clear();
+  mAPIBitmaps.clear();
 }
 
 bool IGraphics::LoadFont(const char* fontID, const char* fileName)

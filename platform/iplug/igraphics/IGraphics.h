@@ -22,7 +22,7 @@ namespace igraphics
 class IGEditorDelegate;
 
 // The editor's graphics context: its logical size and scales, the control list with the corner
-// resizer and the value bubbles beside it, pointer routing, the image store, and the drawing
+// resizer and the value bubbles beside it, pointer routing, its images, and the drawing
 // operations a back end supplies. Created by the plug-in's graphics factory when the editor
 // opens and destroyed when it closes; everything runs on the user-interface thread.
 //
@@ -138,7 +138,9 @@ public:
   void Draw();
 
   // Looks for the artwork at the target scale (0: the rounded screen scale), then at the
-  // others, always reaching scale 2. An empty handle when nothing is found or decodes.
+  // others, always reaching scale 2. An empty handle when nothing is found or decodes. The
+  // pixels come from the process-wide image store (under its lock); the textures are this
+  // context's.
   IBitmap LoadBitmap(const char* name, int nStates = 1, bool framesAreHorizontal = false,
                      int targetScale = 0);
   bool LoadFont(const char* fontID, const char* fileName);
@@ -163,16 +165,21 @@ protected:
   // The bytes of a named resource of the given type.
   virtual bool GetResourceBytes(const char* name, const char* type, const unsigned char*& data,
                                 int& size) const = 0;
-  virtual std::unique_ptr<APIBitmap> DecodeBitmap(const unsigned char* data, int size,
-                                                  const std::string& resourceName, int scale) = 0;
+  // PNG bytes to RGBA pixels; nullptr when they do not decode. Called with the image store's
+  // lock held, from whichever thread loads.
+  virtual std::shared_ptr<const ImageData> DecodeImage(const unsigned char* data, int size,
+                                                       const std::string& resourceName, int scale);
+  // The back end's image of shared pixels, for this context only; nullptr when it has none.
+  virtual std::unique_ptr<APIBitmap> CreateAPIBitmap(std::shared_ptr<const ImageData> data) = 0;
   virtual void ReleaseBitmap(const APIBitmap& /*bitmap*/) {}
   virtual bool LoadAPIFont(const char* fontID, const unsigned char* data, int size) = 0;
-  // Releases the decoded images; the back end calls it before its drawing context goes.
-  void ClearImageStore();
+  // Releases this context's images (not the shared pixels); the back end calls it before its
+  // drawing context goes.
+  void ReleaseAPIBitmaps();
 
 private:
   void Attach(IControl& control, int tag, const char* group);
-  const APIBitmap* FindOrDecode(const std::string& resourceName, const char* type, int scale);
+  const APIBitmap* FindOrLoad(const std::string& resourceName, const char* type, int scale);
 
   IGEditorDelegate& mDelegate;
   int mWidth, mHeight, mFPS;
@@ -192,8 +199,9 @@ private:
   std::map<ITouchID, IControl*> mCapturedMap;
   IControl* mMouseOver = nullptr;
 
-  // Decoded images by upper-case resource name; a name that failed maps to nullptr.
-  std::map<std::string, std::unique_ptr<APIBitmap>> mImageStore;
+  // This context's images by upper-case resource name, made from the shared image store; a
+  // name whose bytes did not decode maps to nullptr.
+  std::map<std::string, std::unique_ptr<APIBitmap>> mAPIBitmaps;
 };
 } // namespace igraphics
 } // namespace iplug

@@ -8,8 +8,6 @@
 #define NANOVG_GL2
 #include "nanovg_gl.h"
 
-#include <stb/stb_image.h>
-
 namespace iplug::igraphics
 {
 namespace
@@ -38,7 +36,7 @@ void IGraphicsNanoVG::OnViewDestroyed()
 {
   if (!mVG) return;
   ActivateGLContext();
-  ClearImageStore();
+  ReleaseAPIBitmaps();
   nvgDeleteGL2(mVG);
   mVG = nullptr;
 }
@@ -182,18 +180,16 @@ float IGraphicsNanoVG::MeasureText(const IText& text, const char* str, IRECT& bo
   return bounds.W();
 }
 
-std::unique_ptr<APIBitmap> IGraphicsNanoVG::DecodeBitmap(const unsigned char* data, int size,
-                                                         const std::string& resourceName, int scale)
+std::unique_ptr<APIBitmap> IGraphicsNanoVG::CreateAPIBitmap(std::shared_ptr<const ImageData> data)
 {
-  if (!mVG || !data || size <= 0) return nullptr;
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
-  if (!pixels) return nullptr;
+  if (!mVG || !data) return nullptr;
+  // A NanoVG image belongs to one NanoVG context and its GL context, so each editor makes its
+  // own texture; only the decoded pixels are shared.
   ActivateGLContext();
-  const int image = nvgCreateImageRGBA(mVG, w, h, NVG_IMAGE_GENERATE_MIPMAPS, pixels);
-  stbi_image_free(pixels);
+  const int image = nvgCreateImageRGBA(mVG, data->width, data->height, NVG_IMAGE_GENERATE_MIPMAPS,
+                                       data->rgba.data());
   if (image == 0) return nullptr;
-  return std::make_unique<APIBitmap>(image, w, h, scale, resourceName);
+  return std::make_unique<APIBitmap>(image, std::move(data));
 }
 
 void IGraphicsNanoVG::ReleaseBitmap(const APIBitmap& bitmap)

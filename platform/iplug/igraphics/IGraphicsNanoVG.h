@@ -8,7 +8,8 @@ namespace iplug
 {
 namespace igraphics
 {
-// Draws through NanoVG's OpenGL 2 back end. Images decode with stb_image into RGBA textures;
+// Draws through NanoVG's OpenGL 2 back end. Decoded images become RGBA textures of this
+// context's GL context;
 // fonts are TrueType data handed to NanoVG's font layer. The window layer supplies the GL
 // context and makes it current (ActivateGLContext) before anything touches GL.
 class IGraphicsNanoVG : public IGraphics
@@ -35,8 +36,7 @@ protected:
 
   void BeginFrame() override;
   void EndFrame() override;
-  std::unique_ptr<APIBitmap> DecodeBitmap(const unsigned char* data, int size,
-                                          const std::string& resourceName, int scale) override;
+  std::unique_ptr<APIBitmap> CreateAPIBitmap(std::shared_ptr<const ImageData> data) override;
   void ReleaseBitmap(const APIBitmap& bitmap) override;
   bool LoadAPIFont(const char* fontID, const unsigned char* data, int size) override;
 
