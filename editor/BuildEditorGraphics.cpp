@@ -1,7 +1,8 @@
 #include "editor/BuildEditorGraphics.h"
 
-#include "plugin/ModuleEntry.h"
-#include "plugin/VelmoConfig.h"
+#include "editor/GetWindowDpiScale.h"
+#include "plugin/config/ModuleEntry.h"
+#include "plugin/config/VelmoConfig.h"
 
 #include "IGraphicsWin.h"
 
@@ -15,6 +16,7 @@ iplug::igraphics::IGraphics* BuildGraphics(iplug::igraphics::IGEditorDelegate& d
 {
   auto* graphics = new iplug::igraphics::IGraphicsWin(dlg, width, height, fps, scale);
   graphics->SetWinModuleHandle(gModuleHandle);
+  graphics->SetWindowScaleFunc(GetWindowDpiScale);
   return graphics;
 }
 

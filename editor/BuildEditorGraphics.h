@@ -8,7 +8,8 @@ class IGEditorDelegate;
 
 // The editor's graphics factory: a new Win32 graphics context of 793 x 295 logical pixels at
 // 60 frames per second and draw scale 1, whose editor delegate is the plug-in and whose module
-// handle is this module's. The caller owns the result. Host's user-interface thread, when the
+// handle is this module's. The context's window learns its display scale from
+// GetWindowDpiScale. The caller owns the result. Host's user-interface thread, when the
 // editor opens.
 iplug::igraphics::IGraphics* BuildEditorGraphics(iplug::igraphics::IGEditorDelegate& plugin);
 

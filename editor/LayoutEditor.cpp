@@ -1,7 +1,7 @@
 #include "editor/LayoutEditor.h"
 
 #include "editor/ShowCompactBubble.h"
-#include "plugin/ParamIndex.h"
+#include "plugin/config/ParamIndex.h"
 
 #include "IBKnobControl.h"
 #include "IBSwitchControl.h"

@@ -1,5 +1,7 @@
 #include "plugin/Velmo.h"
 
+#include "plugin/GainSteps.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -12,10 +14,6 @@ constexpr int32_t kLatencyOversamplingOn = kDecimatorDelay + kOversamplerDelay;
 static_assert(kLatencyOversamplingOff == 16 && kLatencyOversamplingOn == 80,
               "the latencies the host is told follow from the filters' delays");
 constexpr int32_t kOversamplingOnFactor = kTwiceRate;
-
-// High-lift amount of each "Gain" step; the values follow no formula.
-constexpr double kGainFilterAmounts[11] = {0.01, 0.05, 0.075, 0.1,  0.12, 0.15,
-                                           0.3,  0.4,  0.45,  0.5, 0.6};
 
 // v truncated toward zero when that lies in [lo, hi]; false for NaN and values beyond int32.
 bool TruncatedStep(double v, int32_t lo, int32_t hi, int32_t& step)
@@ -38,11 +36,11 @@ void Velmo::ApplyParamChange(int paramIdx)
   switch (paramIdx)
   {
   case kGain:
-    if (TruncatedStep(v, 0, 10, n))
+    if (TruncatedStep(v, 0, kLastGainStep, n))
     {
       // Drive before amount; the two are not published as a unit.
-      mDrive.store(std::pow(10.0, (n - 5) / 4.0), relaxed);
-      mGainFilterAmount.store(kGainFilterAmounts[n], relaxed);
+      mDrive.store(GainStepDrive(n), relaxed);
+      mGainFilterAmount.store(kGainSteps[n].filterAmount, relaxed);
     }
     break;
   case kHighBoost:

@@ -1,6 +1,7 @@
 #include "plugin/Velmo.h"
 
-#include "plugin/VelmoConfig.h"
+#include "plugin/GainSteps.h"
+#include "plugin/config/VelmoConfig.h"
 
 #include "dsp/SignalChain.h"
 
@@ -9,14 +10,9 @@
 #include "editor/LayoutEditor.h"
 #endif
 
-#include <cmath>
-
 namespace
 {
 constexpr double kKnobStep = 0.1;
-
-const char* const kGainTexts[] = {"20dB", "25dB", "30dB", "35dB", "40dB", "45dB",
-                                  "50dB", "55dB", "60dB", "65dB", "70dB"};
 } // namespace
 
 iplug::PluginProfile MakePluginProfile()
@@ -51,20 +47,12 @@ iplug::PluginProfile MakePluginProfile()
 
 Velmo::Velmo(const iplug::CreationArgs& args) : iplug::IPlugAAX(args, MakePluginProfile())
 {
-  // The chain state starts its offset and filters itself; here the values ApplyParamChange
-  // derives from the parameter defaults.
-  mHighBoost.store(0.0, std::memory_order_relaxed);
-  mHighAtten.store(0.0, std::memory_order_relaxed);
-  mLowBoost.store(0.0, std::memory_order_relaxed);
-  mLowAtten.store(0.0, std::memory_order_relaxed);
-  mOutputGain.store(1.0, std::memory_order_relaxed);
-  mDrive.store(std::pow(10.0, -1.25), std::memory_order_relaxed);
-  mGainFilterAmount.store(0.01, std::memory_order_relaxed);
-  mEngaged.store(1, std::memory_order_relaxed);
-  mOversamplingFactor.store(0, std::memory_order_relaxed);
-  mEngagedLatency.store(16, std::memory_order_relaxed);
-
   DefineParameters();
+  // The chain state starts its offset and filters itself; its parameter-derived members start
+  // at what the conversion makes of the defaults. Velmo's own conversion, also for a derived
+  // class, and no notification: none runs while the definitions are made.
+  for (int paramIdx = 0; paramIdx < kParamCount; ++paramIdx)
+    Velmo::ApplyParamChange(paramIdx);
 
 #ifdef VELMO_WITH_EDITOR
   // The editor: a new graphics context with this plug-in as its delegate on every opening, and
@@ -86,9 +74,9 @@ void Velmo::RunSignalChain(iplug::sample** inputs, iplug::sample** outputs, int 
 
 void Velmo::DefineParameters()
 {
-  GetParam(kGain)->InitInt("Gain", 0, 0, 10, "", 0, "");
-  for (int step = 0; step <= 10; ++step)
-    GetParam(kGain)->SetDisplayText(step, kGainTexts[step]);
+  GetParam(kGain)->InitInt("Gain", 0, 0, kLastGainStep, "", 0, "");
+  for (int step = 0; step < kGainStepCount; ++step)
+    GetParam(kGain)->SetDisplayText(step, kGainSteps[step].text);
 
   const struct
   {

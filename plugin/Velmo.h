@@ -1,7 +1,7 @@
 #pragma once
 
 #include "IPlugAAX.h"
-#include "plugin/ParamIndex.h"
+#include "plugin/config/ParamIndex.h"
 
 #include "dsp/ChainState.h"
 

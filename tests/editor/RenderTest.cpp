@@ -1,7 +1,7 @@
 // Real pixels: the window's surface after drawing through NanoVG on OSMesa.
 #include "EditorFixture.h"
 
-#include "plugin/ModuleEntry.h"
+#include "plugin/config/ModuleEntry.h"
 
 #include <stb/stb_image.h>
 

@@ -1,7 +1,7 @@
 #include "VelmoFixture.h"
 
 #include "plugin/CreatePluginInstance.h"
-#include "plugin/ModuleEntry.h"
+#include "plugin/config/ModuleEntry.h"
 
 #include <windows.h>
 

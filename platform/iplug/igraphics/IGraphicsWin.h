@@ -8,11 +8,6 @@
 
 struct osmesa_context;
 
-// The display scale of a window; the plug-in supplies it. The window layer asks it for the
-// host's parent window when the editor opens (and uses its whole-number part) and for the
-// editor's own window on display ticks while no mouse capture is in effect.
-float GetWindowDpiScale(HWND window);
-
 namespace iplug
 {
 namespace igraphics
@@ -38,6 +33,11 @@ public:
   // registered. Empty until set.
   void SetWinModuleHandle(void* instance) { mHInstance = static_cast<HINSTANCE>(instance); }
   void* GetWinModuleHandle() const { return mHInstance; }
+  // The display scale of a window, which the plug-in's graphics factory supplies. The window
+  // asks it for the host's parent window when it opens (and uses its whole-number part) and for
+  // its own window on display ticks while no mouse capture is in effect. Scale 1 until set.
+  using WindowScaleFunc = float (*)(HWND window);
+  void SetWindowScaleFunc(WindowScaleFunc func) { mWindowScaleFunc = func; }
 
   void* OpenWindow(void* parent) override;
   // Stops the timers, removes all controls, releases the drawing context and the window, and
@@ -67,8 +67,10 @@ private:
   bool CreateSurface();
   void DestroySurface();
   void RedrawAndPresent();
+  float WindowScale(HWND window) const { return mWindowScaleFunc ? mWindowScaleFunc(window) : 1.f; }
 
   HINSTANCE mHInstance = nullptr;
+  WindowScaleFunc mWindowScaleFunc = nullptr;
   HWND mParentWnd = nullptr;
   HWND mPlugWnd = nullptr;
   osmesa_context* mGLContext = nullptr;

@@ -1,4 +1,4 @@
-#include "plugin/ModuleEntry.h"
+#include "plugin/config/ModuleEntry.h"
 
 HINSTANCE gModuleHandle = nullptr;
 
