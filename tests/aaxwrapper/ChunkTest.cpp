@@ -13,7 +13,7 @@ namespace
 {
 using namespace aaxtest;
 
-const AAX_CTypeID kChunkID = AAX_FourCC("VLM1");
+const AAX_CTypeID kChunkID = 0x564C4D31; // VLM1
 
 std::vector<std::uint8_t> GetChunkBytes(AAX_IEffectParameters& plug)
 {

@@ -42,13 +42,13 @@ TEST(SetupInfo, DefaultsDescribeAPlainBypassableMonoComponent)
   for (int i = 0; i < iplug::kMaxAuxOutputStems; ++i)
   {
     EXPECT_EQ(s.mAuxOutputNames[i], nullptr) << i;
-    EXPECT_EQ(s.mAuxOutputFormats[i], AAX_eStemFormat_Mono) << i;
+    EXPECT_EQ(s.mAuxOutputFormats[i], AAX_EStemFormat(0x00000001)) << i;
   }
-  EXPECT_EQ(s.mHybridInputStemFormat, AAX_eStemFormat_None);
-  EXPECT_EQ(s.mHybridOutputStemFormat, AAX_eStemFormat_None);
+  EXPECT_EQ(static_cast<std::uint32_t>(s.mHybridInputStemFormat), 0xFF9C0000u);
+  EXPECT_EQ(static_cast<std::uint32_t>(s.mHybridOutputStemFormat), 0xFF9C0000u);
   EXPECT_EQ(static_cast<std::int32_t>(s.mHybridInputStemFormat), -6553600);
-  EXPECT_EQ(s.mMainInputStemFormat, AAX_eStemFormat_Mono);
-  EXPECT_EQ(s.mMainOutputStemFormat, AAX_eStemFormat_Mono);
+  EXPECT_EQ(s.mMainInputStemFormat, AAX_EStemFormat(0x00000001));
+  EXPECT_EQ(s.mMainOutputStemFormat, AAX_EStemFormat(0x00000001));
   EXPECT_FALSE(s.mProperty151Flag);
   EXPECT_TRUE(s.mBypassable);
   EXPECT_FALSE(s.mSideChainWanted);
@@ -71,14 +71,14 @@ TEST(BusStemFormat, ComesFromTheBusChannelCount)
     int bus;
     AAX_EStemFormat format;
   } cases[] = {
-      {"1-1", iplug::kInput, 0, AAX_eStemFormat_Mono},
-      {"1-1", iplug::kOutput, 0, AAX_eStemFormat_Mono},
-      {"2-2", iplug::kInput, 0, AAX_eStemFormat_Stereo},
-      {"1-2", iplug::kOutput, 0, AAX_eStemFormat_Stereo},
-      {"2.1-2", iplug::kInput, 1, AAX_eStemFormat_Mono},
-      {"1-1", iplug::kInput, 1, AAX_eStemFormat_None}, // no such bus
-      {"0-1", iplug::kInput, 0, AAX_eStemFormat_None},
-      {"6-6", iplug::kOutput, 0, AAX_eStemFormat_None},
+      {"1-1", iplug::kInput, 0, AAX_EStemFormat(0x00000001)},
+      {"1-1", iplug::kOutput, 0, AAX_EStemFormat(0x00000001)},
+      {"2-2", iplug::kInput, 0, AAX_EStemFormat(0x00010002)},
+      {"1-2", iplug::kOutput, 0, AAX_EStemFormat(0x00010002)},
+      {"2.1-2", iplug::kInput, 1, AAX_EStemFormat(0x00000001)},
+      {"1-1", iplug::kInput, 1, AAX_EStemFormat(0xFF9C0000)}, // no such bus
+      {"0-1", iplug::kInput, 0, AAX_EStemFormat(0xFF9C0000)},
+      {"6-6", iplug::kOutput, 0, AAX_EStemFormat(0xFF9C0000)},
   };
   for (const auto& c : cases)
   {
@@ -114,8 +114,7 @@ struct BuiltComponent
   std::size_t added = 0;
 };
 
-const std::vector<std::string> kAudio = {"AddAudioIn()", "AddAudioOut()",
-                                         "AddAudioBufferLength()"};
+const std::vector<std::string> kAudio = {"AddAudioIn()", "AddAudioOut()", "AddAudioBufferLength()"};
 
 std::vector<std::string> Audio(std::vector<std::string> more)
 {
@@ -128,8 +127,8 @@ std::vector<std::string> Audio(std::vector<std::string> more)
 TEST(DescribeComponent, EachFieldOfTheRecordReachesTheHost)
 {
   static const AAX_CTypeID meters[] = {AAX_FourCC("mtr1"), AAX_FourCC("mtr2")};
-  const Properties plain = {{56, 0}, {51, 1}, {52, 1}, {60, 1}, {300, 1},
-                            {11, kNone}, {12, kNone}, {13, kNone}};
+  const Properties plain = {{56, 0},  {51, 1},     {52, 1},     {60, 1},
+                            {300, 1}, {11, kNone}, {12, kNone}, {13, kNone}};
   const struct
   {
     const char* what;
@@ -145,7 +144,14 @@ TEST(DescribeComponent, EachFieldOfTheRecordReachesTheHost)
          s.mTransportNode = "Somewhere else";
        },
        Audio({"AddMIDINode(3,Transport,65535)"}),
-       {{56, 0}, {51, 1}, {52, 1}, {60, 1}, {300, 1}, {306, 1}, {11, kNone}, {12, kNone},
+       {{56, 0},
+        {51, 1},
+        {52, 1},
+        {60, 1},
+        {300, 1},
+        {306, 1},
+        {11, kNone},
+        {12, kNone},
         {13, kNone}}},
       {"MIDI flags off: names and masks go nowhere",
        [](SetupInfo& s)
@@ -190,7 +196,14 @@ TEST(DescribeComponent, EachFieldOfTheRecordReachesTheHost)
       {"side chain",
        [](SetupInfo& s) { s.mSideChainWanted = true; },
        Audio({"AddSideChainIn()"}),
-       {{56, 0}, {51, 1}, {52, 1}, {60, 1}, {300, 1}, {116, 1}, {11, kNone}, {12, kNone},
+       {{56, 0},
+        {51, 1},
+        {52, 1},
+        {60, 1},
+        {300, 1},
+        {116, 1},
+        {11, kNone},
+        {12, kNone},
         {13, kNone}}},
       {"host-defined flags, hybrid formats, latency, not bypassable",
        [](SetupInfo& s)
@@ -203,8 +216,18 @@ TEST(DescribeComponent, EachFieldOfTheRecordReachesTheHost)
          s.mBypassable = false;
        },
        kAudio,
-       {{56, 64}, {51, 1}, {52, 1}, {90, 65538}, {91, 1}, {60, 0}, {151, 1}, {300, 1}, {304, 0},
-        {11, kNone}, {12, kNone}, {13, kNone}}},
+       {{56, 64},
+        {51, 1},
+        {52, 1},
+        {90, 65538},
+        {91, 1},
+        {60, 0},
+        {151, 1},
+        {300, 1},
+        {304, 0},
+        {11, kNone},
+        {12, kNone},
+        {13, kNone}}},
       {"codes and an offline type code",
        [](SetupInfo& s)
        {
@@ -215,7 +238,13 @@ TEST(DescribeComponent, EachFieldOfTheRecordReachesTheHost)
          s.mOfflineTypeCode = AAX_FourCC("IEA2");
        },
        kAudio,
-       {{56, 0}, {51, 65538}, {52, 65538}, {60, 1}, {300, 1}, {11, 0x54617277}, {12, 0x564C4D31},
+       {{56, 0},
+        {51, 65538},
+        {52, 65538},
+        {60, 1},
+        {300, 1},
+        {11, 0x54617277},
+        {12, 0x564C4D31},
         {13, static_cast<std::int32_t>(AAX_FourCC("IEF2"))},
         {14, static_cast<std::int32_t>(AAX_FourCC("IEA2"))}}},
   };

@@ -27,12 +27,10 @@ constexpr std::int32_t kStereo = 0x00010002;
 constexpr std::int32_t kTarw = 0x54617277;
 constexpr std::int32_t kVLM1 = 0x564C4D31;
 
-Properties ExpectedProperties(std::int32_t stem, const char (&native)[5], const char (&offline)[5])
+Properties ExpectedProperties(std::int32_t stem, std::int32_t native, std::int32_t offline)
 {
-  return {{56, 0},   {51, stem}, {52, stem},  {60, 1},
-          {300, 1},  {306, 1},   {11, kTarw}, {12, kVLM1},
-          {13, static_cast<std::int32_t>(AAX_FourCC(native))},
-          {14, static_cast<std::int32_t>(AAX_FourCC(offline))}};
+  return {{56, 0},  {51, stem},  {52, stem},  {60, 1},      {300, 1},
+          {306, 1}, {11, kTarw}, {12, kVLM1}, {13, native}, {14, offline}};
 }
 
 // The description calls outside the components, without the requests for new host objects.
@@ -74,8 +72,8 @@ TEST(DescribeEffect, ANormalRegistrationDescribesTheWholeEffect)
   const struct
   {
     Properties properties;
-  } expected[] = {{ExpectedProperties(kMono, "IEF1", "IEA1")},
-                  {ExpectedProperties(kStereo, "IEF2", "IEA2")}};
+  } expected[] = {{ExpectedProperties(kMono, 0x49454631, 0x49454131)},
+                  {ExpectedProperties(kStereo, 0x49454632, 0x49454132)}};
   ASSERT_EQ(descriptor.components.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i)
   {
@@ -154,7 +152,7 @@ TEST(DescribeEffect, NoDescriptorEndsTheDescriptionAtOnce)
   FakeCollection collection(log);
   AAX_VCollection wrapper(&collection);
 
-  EXPECT_EQ(DescribeEffect(&wrapper), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(DescribeEffect(&wrapper), -20004);
   EXPECT_EQ(log.calls, std::vector<std::string>{"collection.NewDescriptor()"});
   EXPECT_TRUE(host.services.reports.empty());
 }
@@ -209,7 +207,7 @@ TEST(DescribeEffect, FailedDescriptorOperationsAreCombinedAndReported)
     // The registration fails with the same code and says so.
     ASSERT_EQ(host.services.traces.size(), 1u);
     EXPECT_EQ(host.services.traces[0].second, std::string("AAXRegisterPlugin exception caught: ") +
-                                           AAX::Exception::ResultError(c.result).what());
+                                                  AAX::Exception::ResultError(c.result).what());
   }
 }
 
@@ -246,7 +244,7 @@ TEST(DescribeEffect, AHostFailureInTheSecondComponentEndsTheDescription)
     EXPECT_TRUE(host.services.reports.empty());
     ASSERT_EQ(host.services.traces.size(), 1u);
     EXPECT_EQ(host.services.traces[0].second, std::string("AAXRegisterPlugin exception caught: ") +
-                                           AAX::Exception::ResultError(failure.code).what());
+                                                  AAX::Exception::ResultError(failure.code).what());
   }
 }
 
@@ -260,8 +258,8 @@ TEST(FillSetupInfo, WritesTheProductFieldsOfEachConfiguration)
   {
     AAX_EStemFormat stem;
     AAX_CTypeID native, offline;
-  } expected[] = {{AAX_eStemFormat_Mono, AAX_FourCC("IEF1"), AAX_FourCC("IEA1")},
-                  {AAX_eStemFormat_Stereo, AAX_FourCC("IEF2"), AAX_FourCC("IEA2")}};
+  } expected[] = {{AAX_EStemFormat(kMono), 0x49454631, 0x49454131},
+                  {AAX_EStemFormat(kStereo), 0x49454632, 0x49454132}};
   for (std::size_t i = 0; i < 2; ++i)
   {
     SCOPED_TRACE(i);
@@ -270,8 +268,8 @@ TEST(FillSetupInfo, WritesTheProductFieldsOfEachConfiguration)
     EXPECT_EQ(s.mMainInputStemFormat, expected[i].stem);
     EXPECT_EQ(s.mMainOutputStemFormat, expected[i].stem);
     EXPECT_EQ(s.mNumAuxOutputStems, 0);
-    EXPECT_EQ(s.mMakerCode, AAX_FourCC("Tarw"));
-    EXPECT_EQ(s.mProductCode, AAX_FourCC("VLM1"));
+    EXPECT_EQ(static_cast<std::int32_t>(s.mMakerCode), kTarw);
+    EXPECT_EQ(static_cast<std::int32_t>(s.mProductCode), kVLM1);
     EXPECT_EQ(s.mNativeTypeCode, expected[i].native);
     EXPECT_EQ(s.mOfflineTypeCode, expected[i].offline);
     EXPECT_TRUE(s.mBypassable);
@@ -287,7 +285,8 @@ TEST(FillSetupInfo, WritesTheProductFieldsOfEachConfiguration)
     EXPECT_FALSE(s.mGlobalMIDIWanted);
     EXPECT_STREQ(s.mTransportNode, "Transport");
     EXPECT_FALSE(s.mSideChainWanted);
-    EXPECT_EQ(s.mHybridInputStemFormat, AAX_eStemFormat_None);
+    EXPECT_EQ(static_cast<std::uint32_t>(s.mHybridInputStemFormat), 0xFF9C0000u);
+    EXPECT_EQ(static_cast<std::uint32_t>(s.mHybridOutputStemFormat), 0xFF9C0000u);
     EXPECT_TRUE(s.mProperty304Flag);
   }
 }

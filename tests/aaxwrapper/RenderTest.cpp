@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,8 +116,7 @@ TEST(MasterBypass, OutputsTheInputDelayedByTheReportedLatency)
     EXPECT_EQ(plug.GetSignalLatency(&latency), AAX_SUCCESS);
     EXPECT_EQ(latency, c.latency);
 
-    if (!c.byFlag)
-      plug.SetParameterNormalizedValue("MasterBypassID", 1.0);
+    if (!c.byFlag) plug.SetParameterNormalizedValue("MasterBypassID", 1.0);
     const std::string eventsBefore = plug.events;
     std::vector<std::vector<float>> in[2], out[2];
     unsigned seed = 10;
@@ -198,104 +200,198 @@ TEST(LatencySetter, TellsTheHostStoresAndRestartsTheDelayLine)
   EXPECT_EQ(direct.out[1], direct.in[1]);
 }
 
-// Every history value of the six halfband objects, and of the recursive sections.
-std::vector<double> HalfbandState(const Velmo& v)
+// The chain's halfband objects, as the block processing finds them. Reading them through this
+// one place keeps the checks below independent of how the plug-in names its members.
+struct HalfbandObjects
+{
+  explicit HalfbandObjects(const Velmo& v)
+      : up(v.mUpFilters), down(v.mDownFilters), decimators(v.mDecimators)
+  {
+  }
+  StereoHalfbandFilter up, down;
+  StereoHalfbandDecimator decimators;
+};
+
+constexpr int kFilterTaps = 129;
+constexpr int kDecimatorTaps = 65;
+
+// Every history value of the six halfband objects (left and right lanes), then the four offsets
+// of the up and down filters (up left, up right, down left, down right).
+std::vector<double> HalfbandState(const HalfbandObjects& h)
 {
   std::vector<double> s;
-  for (const StereoHalfbandFilter* f : {&v.mUpFilters, &v.mDownFilters})
-  {
-    for (int k = 0; k < StereoHalfbandFilter::kTapCount; ++k)
+  for (const StereoHalfbandFilter* f : {&h.up, &h.down})
+    for (int k = 0; k < kFilterTaps; ++k)
       for (int lane = 0; lane < 2; ++lane)
         s.push_back(GetLane(f->History(k), lane));
+  for (int k = 0; k < kDecimatorTaps; ++k)
+    for (int lane = 0; lane < 2; ++lane)
+      s.push_back(GetLane(h.decimators.History(k), lane));
+  for (const StereoHalfbandFilter* f : {&h.up, &h.down})
     for (int lane = 0; lane < 2; ++lane)
       s.push_back(GetLane(f->mDenormalOffset, lane));
-  }
-  for (int k = 0; k < StereoHalfbandDecimator::kTapCount; ++k)
-    for (int lane = 0; lane < 2; ++lane)
-      s.push_back(GetLane(v.mDecimators.History(k), lane));
   return s;
 }
-
-std::vector<double> SectionState(const Velmo& v)
+std::vector<double> HalfbandState(const Velmo& v)
 {
-  std::vector<double> s;
-  for (const auto* f : {&static_cast<const BasicSecondOrderSection<Double2>&>(v.mLowFilters),
-                        &static_cast<const BasicSecondOrderSection<Double2>&>(v.mHighBoostFilters),
-                        &static_cast<const BasicSecondOrderSection<Double2>&>(v.mGainFilters)})
-    for (const Double2 x : {f->mX1, f->mX2, f->mY1, f->mY2})
-      for (int lane = 0; lane < 2; ++lane)
-        s.push_back(GetLane(x, lane));
-  for (const Double2 x : {v.mHighAttenFilters.mX1, v.mHighAttenFilters.mY1})
-    for (int lane = 0; lane < 2; ++lane)
-      s.push_back(GetLane(x, lane));
-  s.push_back(v.mDenormalOffset);
-  return s;
+  return HalfbandState(HalfbandObjects(v));
 }
 
-bool Cleared(const std::vector<double>& halfband)
+constexpr std::size_t kHistoryValues = 2 * (2 * kFilterTaps + kDecimatorTaps);
+
+std::vector<double> Offsets(const std::vector<double>& halfband)
 {
-  // Histories zero; the two offsets of each filter keep their magnitude.
-  std::size_t i = 0;
-  for (int filter = 0; filter < 2; ++filter)
-  {
-    for (int k = 0; k < 2 * StereoHalfbandFilter::kTapCount; ++k)
-      if (halfband[i++] != 0.0)
-        return false;
-    i += 2;
-  }
-  for (; i < halfband.size(); ++i)
-    if (halfband[i] != 0.0)
-      return false;
+  return {halfband.begin() + kHistoryValues, halfband.end()};
+}
+
+// Every history value is +0.0.
+bool HistoriesCleared(const std::vector<double>& halfband)
+{
+  for (std::size_t i = 0; i < kHistoryValues; ++i)
+    if (halfband[i] != 0.0 || std::signbit(halfband[i])) return false;
   return true;
 }
 
-// A block longer than any before raises the block size and clears the halfband filters before
-// it; the recursive sections, the chain offset and every smaller or equal block are left alone.
+// The objects continue exactly as objects in their start state whose offsets stand where these
+// stand: fed the same samples, they give the same outputs to the bit. This also sees state a
+// reset must clear that the history places do not show.
+::testing::AssertionResult RunLikeClearedObjects(HalfbandObjects h)
+{
+  HalfbandObjects fresh = h;
+  for (StereoHalfbandFilter* f : {&fresh.up, &fresh.down})
+  {
+    const Double2 offset = f->mDenormalOffset;
+    *f = StereoHalfbandFilter();
+    f->mDenormalOffset = offset;
+  }
+  fresh.decimators = StereoHalfbandDecimator();
+  // The calls the block processing makes: the up filter on zero-stuffed pairs, the down filter
+  // keeping the first output of each pair, the decimator on pairs.
+  constexpr int kCalls = 300;
+  const std::vector<float> left = Noise(kCalls, 77), right = Noise(kCalls, 78);
+  std::vector<Double2> x(kCalls), z(kCalls);
+  for (int n = 0; n < kCalls; ++n)
+  {
+    x[n] = MakeDouble2(left[n], right[n]);
+    z[n] = MakeDouble2(right[n], left[n]);
+  }
+  const auto run = [&](HalfbandObjects& o)
+  {
+    std::vector<Double2> first(kCalls), second(kCalls), down(kCalls), out(kCalls);
+    o.up.ProcessStuffedPairs(x.data(), first.data(), second.data(), kCalls);
+    o.down.ProcessThenPush(first.data(), second.data(), down.data(), kCalls);
+    for (int n = 0; n < kCalls; ++n)
+      out[n] = o.decimators.Process(x[n], z[n]);
+    std::vector<Double2> all = first;
+    all.insert(all.end(), second.begin(), second.end());
+    all.insert(all.end(), down.begin(), down.end());
+    all.insert(all.end(), out.begin(), out.end());
+    return all;
+  };
+  const std::vector<Double2> got = run(h), want = run(fresh);
+  for (std::size_t i = 0; i < got.size(); ++i)
+    for (int lane = 0; lane < 2; ++lane)
+      if (std::memcmp(&got[i], &want[i], sizeof(Double2)) != 0)
+        return ::testing::AssertionFailure()
+               << "output " << i << " (of 4 runs of " << kCalls << ") lane " << lane
+               << " differs: " << GetLane(got[i], lane) << " vs " << GetLane(want[i], lane);
+  return ::testing::AssertionSuccess();
+}
+
+// What the reset leaves alone: the recursive sections (histories and coefficients), the chain
+// offset, the range maps and the parameter-derived members.
+std::vector<double> UntouchedState(const Velmo& v)
+{
+  std::vector<double> s;
+  const auto add = [&s](Double2 x)
+  {
+    for (int lane = 0; lane < 2; ++lane)
+      s.push_back(GetLane(x, lane));
+  };
+  for (const auto* f : {&static_cast<const BasicSecondOrderSection<Double2>&>(v.mLowFilters),
+                        &static_cast<const BasicSecondOrderSection<Double2>&>(v.mHighBoostFilters),
+                        &static_cast<const BasicSecondOrderSection<Double2>&>(v.mGainFilters)})
+    for (const Double2 x :
+         {f->mX1, f->mX2, f->mY1, f->mY2, f->mA0, f->mA1, f->mA2, f->mB0, f->mB1, f->mB2})
+      add(x);
+  const auto& ha = v.mHighAttenFilters;
+  for (const Double2 x : {ha.mX1, ha.mY1, ha.mA0, ha.mA1, ha.mB0, ha.mB1})
+    add(x);
+  s.push_back(v.mDenormalOffset);
+  for (const RangeMap* m : {&v.mHighBoostMap, &v.mHighAttenMap, &v.mLowBoostMap, &v.mLowAttenMap})
+    for (const double x : {m->mValue, m->mInMin, m->mInMax, m->mOutMin, m->mOutMax, m->mResult})
+      s.push_back(x);
+  for (const auto* m : {&v.mHighBoost, &v.mHighAtten, &v.mLowBoost, &v.mLowAtten, &v.mOutputGain,
+                        &v.mDrive, &v.mGainFilterAmount})
+    s.push_back(m->load());
+  for (const auto* m : {&v.mEngaged, &v.mOversamplingFactor, &v.mEngagedLatency})
+    s.push_back(m->load());
+  return s;
+}
+
+// A block longer than any before raises the block size and clears the six halfband objects
+// before it: histories to zero, each filter's offset keeping its value and sign, and the objects
+// then running as cleared ones. The recursive sections, the chain offset, the range maps and
+// the parameter-derived members are left alone, and every smaller or equal block resets nothing.
 TEST(BlockGrowth, ResetsOnlyTheHalfbandFiltersAndOnlyWhenTheBlockGrows)
 {
   InitialisedProbe probe;
   ProbeVelmo& plug = *probe.plug;
   plug.SetParameterNormalizedValue("7", 1.0); // the up and down filters then carry history too
 
-  std::vector<double> halfbandAtEntry, sectionsAtEntry;
+  std::vector<double> halfbandAtEntry, untouchedAtEntry;
+  std::unique_ptr<HalfbandObjects> objectsAtEntry;
+  int latencyAtEntry = -1;
   plug.beforeBlock = [&](iplug::sample**, int)
   {
-    halfbandAtEntry = HalfbandState(plug);
-    sectionsAtEntry = SectionState(plug);
+    objectsAtEntry = std::make_unique<HalfbandObjects>(plug);
+    halfbandAtEntry = HalfbandState(*objectsAtEntry);
+    untouchedAtEntry = UntouchedState(plug);
+    latencyAtEntry = plug.GetLatency();
   };
 
   const struct
   {
     int frames;
     bool resets;
-  } blocks[] = {{256, true}, {256, false}, {128, false}, {0, false},
-                {512, true}, {512, false}, {300, false}};
+  } blocks[] = {{256, true}, {256, false}, {128, false}, {0, false}, {3, false},
+                {512, true}, {512, false}, {300, false}, {513, true}};
   unsigned seed = 1;
   for (const auto& b : blocks)
   {
     SCOPED_TRACE(b.frames);
     const std::vector<double> halfbandBefore = HalfbandState(plug);
-    const std::vector<double> sectionsBefore = SectionState(plug);
+    const std::vector<double> untouchedBefore = UntouchedState(plug);
+    const int latencyBefore = plug.GetLatency();
     plug.events.clear();
     HostBlock block(2, Noise(b.frames, seed), Noise(b.frames, seed + 1));
     seed += 2;
     ASSERT_EQ(block.RenderThrough(plug), AAX_SUCCESS);
 
     EXPECT_EQ(plug.events, b.resets ? "RP" : "P");
-    EXPECT_EQ(sectionsAtEntry, sectionsBefore);
+    ASSERT_NE(objectsAtEntry, nullptr);
+    EXPECT_EQ(untouchedAtEntry, untouchedBefore);
+    EXPECT_EQ(latencyAtEntry, latencyBefore);
     if (b.resets)
     {
-      EXPECT_TRUE(Cleared(halfbandAtEntry));
-      // The offsets keep their signs through the reset.
-      EXPECT_EQ(halfbandAtEntry[2 * StereoHalfbandFilter::kTapCount],
-                halfbandBefore[2 * StereoHalfbandFilter::kTapCount]);
+      if (&b != &blocks[0]) // later growths find history to clear
+      {
+        ASSERT_FALSE(HistoriesCleared(halfbandBefore));
+      }
+      EXPECT_TRUE(HistoriesCleared(halfbandAtEntry));
+      // All four offsets keep magnitude and sign, lane by lane, so the alternation goes on.
+      const std::vector<double> offsets = Offsets(halfbandAtEntry);
+      EXPECT_EQ(offsets, Offsets(halfbandBefore));
+      for (const double o : offsets)
+        EXPECT_EQ(std::fabs(o), 1e-15);
+      EXPECT_TRUE(RunLikeClearedObjects(*objectsAtEntry));
     }
     else
     {
       EXPECT_EQ(halfbandAtEntry, halfbandBefore);
     }
-    EXPECT_EQ(Cleared(HalfbandState(plug)), b.frames == 0 && Cleared(halfbandBefore));
+    objectsAtEntry.reset();
   }
-  EXPECT_EQ(plug.GetBlockSize(), 512);
+  EXPECT_EQ(plug.GetBlockSize(), 513);
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -16,8 +17,8 @@ void Apply(Velmo& plugin, int idx, double value)
 
 TEST(ApplyParamChange, EveryGainStepGivesItsDriveAndAmount)
 {
-  const double drives[11] = {0.05623, 0.1, 0.1778, 0.3162, 0.5623, 1.0,
-                             1.778,   3.162, 5.623, 10.0,  17.78};
+  const double drives[11] = {0.05623, 0.1,   0.1778, 0.3162, 0.5623, 1.0,
+                             1.778,   3.162, 5.623,  10.0,   17.78};
   Velmo plugin(iplug::CreationArgs{});
   for (int n = 10; n >= 0; --n)
   {
@@ -37,8 +38,8 @@ TEST(ApplyParamChange, GainTruncatesAndIgnoresValuesOutsideItsTable)
   {
     double stored;
     int step; // -1: nothing written
-  } cases[] = {{2.9, 2},   {-0.5, 0}, {10.99, 10}, {11.0, -1},  {-1.0, -1},
-               {3e9, -1}, {-3e9, -1},  {std::numeric_limits<double>::infinity(), -1}};
+  } cases[] = {{2.9, 2},   {-0.5, 0}, {10.99, 10}, {11.0, -1},
+               {-1.0, -1}, {3e9, -1}, {-3e9, -1},  {std::numeric_limits<double>::infinity(), -1}};
   for (const auto& c : cases)
   {
     Velmo plugin(iplug::CreationArgs{});
@@ -148,6 +149,61 @@ TEST(ApplyParamChange, EveryRoadArrivesWithItsSource)
   EXPECT_EQ(plugin.mOversamplingFactor.load(), 2);
 
   const std::vector<std::pair<int, iplug::EParamSource>> expected = {
-    {kGain, iplug::kHost}, {kAtten, iplug::kHost}, {kOversampling, iplug::kUI}};
+      {kGain, iplug::kHost}, {kAtten, iplug::kHost}, {kOversampling, iplug::kUI}};
   EXPECT_EQ(plugin.mNotified, expected);
+}
+
+namespace
+{
+// Every member the conversion writes, in one comparable record.
+std::vector<double> DerivedMembers(const Velmo& p)
+{
+  return {p.mDrive.load(),           p.mGainFilterAmount.load(),
+          p.mHighBoost.load(),       p.mHighAtten.load(),
+          p.mLowBoost.load(),        p.mLowAtten.load(),
+          p.mOutputGain.load(),      double(p.mOversamplingFactor),
+          double(p.mEngagedLatency), double(p.mEngaged.load())};
+}
+} // namespace
+
+// A value that is not a number selects no "Gain" step and no switch position, so those leave
+// every member as it was; a knob or "Atten" passes it on unconverted into its own member only.
+TEST(ApplyParamChange, AValueThatIsNotANumberChangesNoOtherMember)
+{
+  const struct
+  {
+    int index;
+    int member; // position in DerivedMembers that takes the value, -1 for none
+  } cases[] = {{kGain, -1},    {kHighBoost, 2}, {kHighAtten, 3},     {kLowBoost, 4},
+               {kLowAtten, 5}, {kAtten, 6},     {kOversampling, -1}, {kBypass, -1}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.index);
+    Velmo plugin(iplug::CreationArgs{});
+    // Values away from the start values, so that a write of anything shows.
+    const double settings[8] = {7, 1.5, 2.5, 3.5, 4.5, 6.0, 1, 0};
+    for (int idx = 0; idx < 8; ++idx)
+      Apply(plugin, idx, settings[idx]);
+    std::vector<double> expected = DerivedMembers(plugin);
+    ASSERT_EQ(expected[0], std::pow(10.0, 0.5));
+    ASSERT_EQ(expected[8], 80.0);
+    ASSERT_EQ(expected[9], 0.0);
+
+    // The framework's constraint lets no NaN through; a definition whose default and minimum are
+    // NaN does.
+    iplug::IParam* p = plugin.GetParam(c.index);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    p->InitDouble(p->GetName(), nan, nan, 1e300, 0.1);
+    ASSERT_TRUE(std::isnan(p->Value()));
+    plugin.ApplyParamChange(c.index);
+
+    const std::vector<double> after = DerivedMembers(plugin);
+    for (std::size_t m = 0; m < after.size(); ++m)
+    {
+      if (static_cast<int>(m) == c.member)
+        EXPECT_TRUE(std::isnan(after[m])) << "member " << m << " is " << after[m];
+      else
+        EXPECT_EQ(after[m], expected[m]) << "member " << m;
+    }
+  }
 }

@@ -20,4 +20,9 @@ namespace win32
 // How many critical sections were initialised and deleted in this process (for tests).
 long CriticalSectionsInitialised();
 long CriticalSectionsDeleted();
+// Enters not yet matched by a leave, over every section of the process (0 = none is held).
+long CriticalSectionsEntered();
+// How many enters found their section owned by another thread and waited for it. A waiting
+// thread is counted before it blocks, so a test can tell that a thread stands at the lock.
+long CriticalSectionWaits();
 } // namespace win32
