@@ -620,6 +620,9 @@ TEST(VelmoHostCli, HelpVersionAndUnknownCommands)
 
 TEST(VelmoHostCli, EditorSaysWhatItWroteAndADragResizesByTheDistanceMoved)
 {
+#ifndef VELMO_WITH_EDITOR
+  GTEST_SKIP() << "a module built without its editor has no window to snapshot";
+#endif
   const struct
   {
     std::vector<std::string> args;
