@@ -71,7 +71,7 @@ void* IGraphicsWin::OpenWindow(void* parent)
   mParentWnd = static_cast<HWND>(parent);
 
   // The whole-number part sizes the window; a scale below 1 could not size one.
-  const int wholeScale = std::max(1, static_cast<int>(GetWindowDpiScale(mParentWnd)));
+  const int wholeScale = std::max(1, static_cast<int>(mDisplayScaleFunc(mParentWnd)));
   SetScreenScale(static_cast<float>(wholeScale));
 
   if (sOpenWindows == 0)
@@ -191,7 +191,7 @@ void IGraphicsWin::OnDisplayTick()
   // A drag holds the capture; the scale must not change under it.
   if (!GetCapture())
   {
-    const float scale = GetWindowDpiScale(mPlugWnd);
+    const float scale = mDisplayScaleFunc(mPlugWnd);
     if (scale != GetScreenScale()) SetScreenScale(scale);
   }
   Animate(GetTickCount());

@@ -4,13 +4,13 @@
 
 #include <windows.h>
 
+#include <cassert>
 #include <vector>
 
 struct osmesa_context;
 
-// The display scale of a window; the plug-in supplies it. The window layer asks it for the
-// host's parent window when the editor opens (and uses its whole-number part) and for the
-// editor's own window on display ticks while no mouse capture is in effect.
+// The plug-in's display-scale function, resolved when the module is linked. A context uses it
+// until the plug-in's graphics factory installs one (SetDisplayScaleFunc).
 float GetWindowDpiScale(HWND window);
 
 namespace iplug
@@ -31,6 +31,11 @@ public:
   static constexpr UINT_PTR kParamTimerID = 3;
   static constexpr UINT kParamTimerMs = 20;
 
+  // The display scale of a window; the plug-in supplies it. The window asks it for the host's
+  // parent window when the editor opens (and uses its whole-number part) and for its own
+  // window on display ticks while no mouse capture is in effect.
+  using DisplayScaleFunc = float (*)(HWND window);
+
   IGraphicsWin(IGEditorDelegate& dlg, int w, int h, int fps, float scale);
   ~IGraphicsWin() override;
 
@@ -38,6 +43,12 @@ public:
   // registered. Empty until set.
   void SetWinModuleHandle(void* instance) { mHInstance = static_cast<HINSTANCE>(instance); }
   void* GetWinModuleHandle() const { return mHInstance; }
+  // Installs the plug-in's display-scale function (not null); set before the window opens.
+  void SetDisplayScaleFunc(DisplayScaleFunc func)
+  {
+    assert(func);
+    mDisplayScaleFunc = func;
+  }
 
   void* OpenWindow(void* parent) override;
   // Stops the timers, removes all controls, releases the drawing context and the window, and
@@ -69,6 +80,7 @@ private:
   void RedrawAndPresent();
 
   HINSTANCE mHInstance = nullptr;
+  DisplayScaleFunc mDisplayScaleFunc = &::GetWindowDpiScale;
   HWND mParentWnd = nullptr;
   HWND mPlugWnd = nullptr;
   osmesa_context* mGLContext = nullptr;
