@@ -2,7 +2,6 @@
 
 #include "IBitmapControl.h"
 #include "IGEditorDelegate.h"
-#include "IPluginBase.h"
 #include "ImageStore.h"
 
 #include <stb/stb_image.h>
@@ -36,9 +35,8 @@ IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
       mMaxScale(scale * 2.f)
 {
   // The editor limits come with the plug-in's configuration record.
-  if (const auto* plug = dynamic_cast<const IPluginBase*>(&dlg))
-    SetSizeConstraints(plug->GetMinWidth(), plug->GetMaxWidth(), plug->GetMinHeight(),
-                       plug->GetMaxHeight());
+  int minW, maxW, minH, maxH;
+  if (dlg.GetEditorSizeLimits(minW, maxW, minH, maxH)) SetSizeConstraints(minW, maxW, minH, maxH);
 }
 
 IGraphics::~IGraphics() = default;

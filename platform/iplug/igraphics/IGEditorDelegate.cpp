@@ -1,6 +1,6 @@
 #include "IGEditorDelegate.h"
 
-#include "igraphics/IGraphics.h"
+#include "IGraphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,6 @@
 
 namespace iplug::igraphics
 {
-// Only virtual and inline members of IGraphics are used here, so the framework core builds and
-// links without the graphics layer.
-
 IGEditorDelegate::~IGEditorDelegate()
 {
   // The host may release the plug-in before its editor object: the window closes here, and

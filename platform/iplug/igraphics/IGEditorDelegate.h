@@ -69,6 +69,13 @@ public:
   // with it closed, they replace the remembered values. Host's calling thread.
   int UnserializeEditorState(const IByteChunk& chunk, int startPos);
 
+  // The editor's size limits, when the delegate has any: a new graphics context keeps its size
+  // inside them. The plug-in's bases answer with the configuration record's limits.
+  virtual bool GetEditorSizeLimits(int& /*minW*/, int& /*maxW*/, int& /*minH*/, int& /*maxH*/) const
+  {
+    return false;
+  }
+
   int GetRememberedEditorWidth() const { return mEditorWidth; }
   int GetRememberedEditorHeight() const { return mEditorHeight; }
   float GetRememberedEditorScale() const { return mEditorScale; }

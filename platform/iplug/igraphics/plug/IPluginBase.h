@@ -39,9 +39,21 @@ public:
   int GetMaxWidth() const { return mMaxWidth; }
   int GetMinHeight() const { return mMinHeight; }
   int GetMaxHeight() const { return mMaxHeight; }
+  // The configuration record's limits.
+  bool GetEditorSizeLimits(int& minW, int& maxW, int& minH, int& maxH) const override
+  {
+    minW = mMinWidth;
+    maxW = mMaxWidth;
+    minH = mMinHeight;
+    maxH = mMaxHeight;
+    return true;
+  }
   bool GetHostResize() const { return mHostResize; }
   int NPresets() const { return static_cast<int>(mPresetNames.size()); }
-  const char* GetPresetName(int idx) const { return mPresetNames[static_cast<size_t>(idx)].c_str(); }
+  const char* GetPresetName(int idx) const
+  {
+    return mPresetNames[static_cast<size_t>(idx)].c_str();
+  }
 
   // Appends every parameter's value as an 8-byte double in index order.
   bool SerializeParams(IByteChunk& chunk) const;
@@ -51,7 +63,10 @@ public:
 
   // State operations the plug-in may override (host's calling thread).
   virtual bool WriteStateChunk(IByteChunk& chunk) const { return SerializeParams(chunk); }
-  virtual int ReadStateChunk(const IByteChunk& chunk, int startPos) { return UnserializeParams(chunk, startPos); }
+  virtual int ReadStateChunk(const IByteChunk& chunk, int startPos)
+  {
+    return UnserializeParams(chunk, startPos);
+  }
   // Compares a stored chunk with the current state; true = equal. Reads nothing beyond size.
   virtual bool CompareStateChunk(const uint8_t* data, int size, int startPos);
 
