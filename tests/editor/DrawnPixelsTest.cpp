@@ -205,7 +205,7 @@ TEST_F(DrawnPixelsTest, CornerResizerIsATriangleInTheBottomRightCornerInItsColou
         const float x = (px + 0.5f) / 2.f, y = (py + 0.5f) / 2.f;
         // Distance in logical pixels from the nearest edge, positive inside.
         const float d = std::min({792.f - x, 294.f - y, (x + y - 1068.f) / std::sqrt(2.f)});
-        if (std::abs(d) < 1.f) continue; // the anti-aliased edge
+        if (std::abs(d) < 0.5f) continue; // the anti-aliased edge, a pixel of the window wide
         const unsigned char* bg = mBackground.At(px, py);
         const unsigned char* got = shot.At(px, py);
         for (int c = 0; c < 3; ++c)
