@@ -50,13 +50,18 @@ TEST_F(EditorTest, BubbleIsTheLayoutsWhiteRoundedBoxWithTheDefaultText)
   const IBubbleControl* bubble = ui->GetBubbleControl(0);
   EXPECT_TRUE(bubble->IsHidden());
   EXPECT_TRUE(bubble->GetIgnoreMouse());
-  EXPECT_EQ(bubble->GetFillColor(), COLOR_WHITE);
-  EXPECT_EQ(bubble->GetStrokeColor(), COLOR_BLACK);
+  EXPECT_EQ(bubble->GetFillColor(), IColor(255, 255, 255, 255));
+  EXPECT_EQ(bubble->GetStrokeColor(), IColor(255, 0, 0, 0));
   EXPECT_EQ(bubble->GetRoundness(), 5.f);
-  EXPECT_EQ(bubble->GetTextStyle().mFont, "Roboto-Regular");
-  EXPECT_EQ(bubble->GetTextStyle().mSize, 14.f);
-  EXPECT_EQ(bubble->GetTextStyle().mAlign, EAlign::Center);
-  EXPECT_EQ(bubble->GetTextStyle().mVAlign, EVAlign::Middle);
+  const IText& style = bubble->GetTextStyle();
+  EXPECT_EQ(style.mFont, "Roboto-Regular");
+  EXPECT_EQ(style.mSize, 14.f);
+  EXPECT_EQ(style.mFGColor, IColor(255, 0, 0, 0));
+  EXPECT_EQ(style.mAlign, EAlign::Center);
+  EXPECT_EQ(style.mVAlign, EVAlign::Middle);
+  EXPECT_EQ(style.mAngle, 0.f);
+  EXPECT_EQ(style.mTextEntryBGColor, IColor(255, 255, 255, 255));
+  EXPECT_EQ(style.mTextEntryFGColor, IColor(255, 0, 0, 0));
 }
 
 TEST_F(EditorTest, BubbleSitsAboveTheControlAndFlipsBelowAtTheTop)

@@ -179,7 +179,7 @@ TEST_F(EditorTest, HostValuesReachTheControlsOnTheEditorsTimer)
   mPlugin.SetParameterValueFromHost(kHighAtten, 0.7);
   mPlugin.SetParameterValueFromHost(kGain, 0.42);
   EXPECT_EQ(ControlFor(kHighAtten)->GetValue(), 0.0) << "not before the timer";
-  win32::ElapseTime(IGraphicsWin::kParamTimerMs);
+  win32::ElapseTime(20);
   EXPECT_DOUBLE_EQ(ControlFor(kHighAtten)->GetValue(), 0.7);
   EXPECT_DOUBLE_EQ(ControlFor(kGain)->GetValue(), 0.4) << "the stored, stepped value";
   EXPECT_EQ(FrameShown(ControlFor(kGain)), 5);

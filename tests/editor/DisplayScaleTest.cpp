@@ -40,7 +40,7 @@ TEST_F(EditorTest, OpeningUsesTheWholeNumberPartAndATickTheFractionalScale)
     EXPECT_EQ(client.right, static_cast<int>(793 * c.atOpening));
     EXPECT_EQ(client.bottom, static_cast<int>(295 * c.atOpening));
 
-    win32::ElapseTime(IGraphicsWin::kDisplayTimerMs);
+    win32::ElapseTime(15);
     EXPECT_EQ(ui->GetScreenScale(), c.afterTick);
     GetClientRect(EditorWindow(), &client);
     EXPECT_EQ(client.right, static_cast<int>(793 * c.afterTick));
@@ -59,7 +59,7 @@ TEST_F(EditorTest, AScaleChangeWaitsWhileADragHoldsTheCapture)
   win32::ElapseTime(100);
   EXPECT_EQ(ui->GetScreenScale(), 1.f);
   MouseUp(x, y);
-  win32::ElapseTime(IGraphicsWin::kDisplayTimerMs);
+  win32::ElapseTime(15);
   EXPECT_EQ(ui->GetScreenScale(), 2.f);
 }
 

@@ -186,14 +186,14 @@ TEST_F(EditorTest, WindowClassLivesWhileAnyEditorWindowIsOpen)
   Open();
   second.OpenWindow(mParent);
   EXPECT_EQ(win32::WindowClassRegistrations(), registrations + 1);
-  EXPECT_TRUE(win32::IsWindowClassRegistered(IGraphicsWin::kWndClassName));
+  EXPECT_TRUE(win32::IsWindowClassRegistered("IPlugWndClass"));
   EXPECT_EQ(win32::LiveWindowCount(), windows + 2);
   EXPECT_NE(win32::GetWindowSurface(EditorWindow(), nullptr, nullptr, nullptr), false);
 
   mPlugin.CloseWindow();
-  EXPECT_TRUE(win32::IsWindowClassRegistered(IGraphicsWin::kWndClassName));
+  EXPECT_TRUE(win32::IsWindowClassRegistered("IPlugWndClass"));
   second.CloseWindow();
-  EXPECT_FALSE(win32::IsWindowClassRegistered(IGraphicsWin::kWndClassName));
+  EXPECT_FALSE(win32::IsWindowClassRegistered("IPlugWndClass"));
   EXPECT_EQ(win32::LiveWindowCount(), windows);
 
   Open();

@@ -84,7 +84,7 @@ void ExpectPanel(const IGraphics& ui)
       break;
     }
     EXPECT_EQ(static_cast<bool>(control->GetActionFunction()), e.showsBubble);
-    EXPECT_EQ(control->GetTag(), kNoTag);
+    EXPECT_EQ(control->GetTag(), -1);
     EXPECT_EQ(control->GetGroup(), "");
 
     const IBitmap* bitmap = BitmapOf(control);
@@ -147,7 +147,7 @@ TEST_F(EditorTest, ArtworkResolvesToTheDoubleSizeResourceAtEveryScreenScale)
     ASSERT_NE(ui, nullptr);
     // Opening uses the whole-number part; a display tick brings the fractional scale, and the
     // panel is built again at it.
-    win32::ElapseTime(IGraphicsWin::kDisplayTimerMs);
+    win32::ElapseTime(15);
     ASSERT_EQ(ui->GetScreenScale(), c.screenScale);
     ui->RemoveAllControls();
     LayoutEditor(ui);
@@ -177,12 +177,12 @@ TEST_F(EditorTest, CornerResizerColourFollowsThePointer)
   const ICornerResizerControl* resizer = ui->GetCornerResizer();
   EXPECT_EQ(resizer->GetCurrentColor(), IColor(10, 0, 0, 0));
   MouseMove(783.f, 285.f);
-  EXPECT_EQ(resizer->GetCurrentColor(), COLOR_BLACK);
+  EXPECT_EQ(resizer->GetCurrentColor(), IColor(255, 0, 0, 0));
   MouseMove(400.f, 20.f);
   EXPECT_EQ(resizer->GetCurrentColor(), IColor(10, 0, 0, 0));
   MouseDown(783.f, 285.f);
   EXPECT_TRUE(resizer->IsDragging());
-  EXPECT_EQ(resizer->GetCurrentColor(), COLOR_BLACK);
+  EXPECT_EQ(resizer->GetCurrentColor(), IColor(255, 0, 0, 0));
 }
 
 TEST_F(EditorTest, CornerResizerDragChangesOnlyTheDrawScale)

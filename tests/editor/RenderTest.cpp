@@ -97,7 +97,8 @@ TEST_F(RenderTest, ScreenshotShowsTheBackgroundAtTheWindowsPixelSize)
         EXPECT_EQ(shot.At(x, y)[3], 255);
       }
   EXPECT_GT(checked, 100);
-  EXPECT_LE(worst, 24.0);
+  // Measured: 1 level, from rounding the mean.
+  EXPECT_LE(worst, 1.0);
 }
 
 TEST_F(RenderTest, KnobRegionChangesBetweenItsMinimumAndMaximum)
@@ -105,7 +106,7 @@ TEST_F(RenderTest, KnobRegionChangesBetweenItsMinimumAndMaximum)
   IGraphicsWin* ui = Open();
   const Image atMinimum = Capture();
   mPlugin.SetParameterValueFromHost(kHighBoost, 1.0);
-  win32::ElapseTime(IGraphicsWin::kParamTimerMs);
+  win32::ElapseTime(20);
   const Image atMaximum = Capture();
 
   EXPECT_GT(MeanDifference(atMinimum, atMaximum, ControlFor(kHighBoost)->GetRECT()), 2.0);
