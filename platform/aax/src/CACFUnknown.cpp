@@ -22,14 +22,10 @@ std::uint32_t CACFUnknown::InternalAddRef()
 
 std::uint32_t CACFUnknown::InternalRelease()
 {
-  // Release ordering publishes this thread's writes to whichever thread deletes; the acquire
-  // fence makes the deleting thread see them.
-  const std::uint32_t remaining = mRefCount.fetch_sub(1, std::memory_order_release) - 1;
-  if (remaining == 0)
-  {
-    std::atomic_thread_fence(std::memory_order_acquire);
-    delete this;
-  }
+  // Acquire-release: each release publishes its thread's writes, and the thread that deletes
+  // sees all of them. (Not a release plus an acquire fence: ThreadSanitizer cannot follow fences.)
+  const std::uint32_t remaining = mRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (remaining == 0) delete this;
   return remaining;
 }
 
