@@ -2,7 +2,7 @@
 // scale of 2, where one pixel of the window is one pixel of the stored artwork.
 #include "EditorFixture.h"
 
-#include "plugin/ModuleEntry.h"
+#include "plugin/config/ModuleEntry.h"
 
 #include "IBitmapBase.h"
 
