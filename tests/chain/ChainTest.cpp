@@ -340,3 +340,147 @@ TEST(Chain, OversamplingOffKeepsTheUpAndDownHistories)
     ASSERT_EQ(v->mUpFilters.History(k + 2)[0], up.History(k)[0]) << k;
 }
 } // namespace
+
+namespace
+{
+bool SameBits(double a, double b)
+{
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+template <class F> void ExpectClearedHistory(const F& f, int taps, const char* name)
+{
+  for (int lane = 0; lane < 2; ++lane)
+    for (int k = 0; k < taps; ++k)
+      ASSERT_TRUE(SameBits(f.History(k)[lane], 0.0)) << name << " lane " << lane << " place " << k;
+}
+
+TEST(Chain, HalfbandObjectsAtStartAndAfterTheReset)
+{
+  auto v = MakeVelmo();
+  // A new object: offsets +1e-15, histories zero.
+  for (int lane = 0; lane < 2; ++lane)
+  {
+    EXPECT_TRUE(SameBits(v->mUpFilters.mDenormalOffset[lane], 1e-15));
+    EXPECT_TRUE(SameBits(v->mDownFilters.mDenormalOffset[lane], 1e-15));
+  }
+  ExpectClearedHistory(v->mUpFilters, 129, "new, up");
+  ExpectClearedHistory(v->mDownFilters, 129, "new, down");
+  ExpectClearedHistory(v->mDecimators, 65, "new, decimator");
+
+  std::mt19937 rng(15);
+  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  // Ending in silence, so that the interpolating filters have settled on their stored zeros.
+  Signals s(700);
+  for (int n = 0; n < 500; ++n)
+  {
+    s.inL[n] = dist(rng);
+    s.inR[n] = dist(rng);
+  }
+  v->SetParam(kOversampling, 1);
+  v->SetParam(kLowBoost, 6.0);
+  RunAll(*v, s, 256);
+  const StereoLowFilter low = v->mLowFilters;
+  const StereoHighBoostFilter highBoost = v->mHighBoostFilters;
+  const StereoHighAttenFilter highAtten = v->mHighAttenFilters;
+  const StereoHighBoostFilter gain = v->mGainFilters;
+  const double chainOffset = v->mDenormalOffset;
+  v->ClearHalfbandStates();
+
+  ExpectClearedHistory(v->mUpFilters, 129, "reset, up");
+  ExpectClearedHistory(v->mDownFilters, 129, "reset, down");
+  ExpectClearedHistory(v->mDecimators, 65, "reset, decimator");
+  for (int lane = 0; lane < 2; ++lane)
+  {
+    // Two calls per frame: the offsets stand at +1e-15 again, and the reset keeps them.
+    EXPECT_TRUE(SameBits(v->mUpFilters.mDenormalOffset[lane], 1e-15)) << lane;
+    EXPECT_TRUE(SameBits(v->mDownFilters.mDenormalOffset[lane], 1e-15)) << lane;
+    // The chain offset and the equaliser sections are left alone.
+    const struct
+    {
+      const char* name;
+      double now, then;
+    } kept[] = {
+        {"low x1", v->mLowFilters.mX1[lane], low.mX1[lane]},
+        {"low y2", v->mLowFilters.mY2[lane], low.mY2[lane]},
+        {"high boost y1", v->mHighBoostFilters.mY1[lane], highBoost.mY1[lane]},
+        {"high atten y1", v->mHighAttenFilters.mY1[lane], highAtten.mY1[lane]},
+        {"gain x2", v->mGainFilters.mX2[lane], gain.mX2[lane]},
+        {"gain y1", v->mGainFilters.mY1[lane], gain.mY1[lane]},
+    };
+    for (const auto& k : kept)
+      EXPECT_TRUE(SameBits(k.now, k.then)) << k.name << " lane " << lane;
+  }
+  EXPECT_TRUE(SameBits(v->mDenormalOffset, chainOffset));
+
+  // After the reset each object runs exactly as a new one given the same offset: nothing of the
+  // old signal, nor of what the filters had noted about it, is left.
+  StereoHalfbandFilter up = v->mUpFilters;
+  StereoHalfbandFilter down = v->mDownFilters;
+  StereoHalfbandDecimator decimator = v->mDecimators;
+  StereoHalfbandFilter freshUp;
+  StereoHalfbandFilter freshDown;
+  StereoHalfbandDecimator freshDecimator;
+  freshUp.mDenormalOffset = freshDown.mDenormalOffset = MakeDouble2(1e-15, 1e-15);
+  std::vector<Double2> x(300), first(300), second(300), out(300), y(300);
+  std::vector<Double2> fFirst(300), fSecond(300), fOut(300), fY(300);
+  for (int i = 0; i < 300; ++i)
+    x[i] = i < 20 ? MakeDouble2(dist(rng), dist(rng)) : Broadcast<Double2>(0.0);
+  up.ProcessStuffedPairs(x.data(), first.data(), second.data(), 300);
+  freshUp.ProcessStuffedPairs(x.data(), fFirst.data(), fSecond.data(), 300);
+  down.ProcessThenPush(first.data(), second.data(), out.data(), 300);
+  freshDown.ProcessThenPush(first.data(), second.data(), fOut.data(), 300);
+  decimator.Process(x.data(), first.data(), y.data(), 300);
+  freshDecimator.Process(x.data(), first.data(), fY.data(), 300);
+  for (int i = 0; i < 300; ++i)
+    for (int lane = 0; lane < 2; ++lane)
+      ASSERT_TRUE(SameBits(first[i][lane], fFirst[i][lane]) &&
+                  SameBits(second[i][lane], fSecond[i][lane]) &&
+                  SameBits(out[i][lane], fOut[i][lane]) && SameBits(y[i][lane], fY[i][lane]))
+          << "frame " << i << " lane " << lane;
+
+  // One more call leaves the up filters at -1e-15; the reset keeps that sign too.
+  v->mUpFilters.Process(MakeDouble2(0.5, -0.5));
+  v->ClearHalfbandStates();
+  ExpectClearedHistory(v->mUpFilters, 129, "second reset, up");
+  for (int lane = 0; lane < 2; ++lane)
+  {
+    EXPECT_TRUE(SameBits(v->mUpFilters.mDenormalOffset[lane], -1e-15)) << lane;
+    EXPECT_TRUE(SameBits(v->mDownFilters.mDenormalOffset[lane], 1e-15)) << lane;
+  }
+}
+
+TEST(Chain, OversamplingDelaysTheSmallSignalOutputBy64MoreSamples)
+{
+  // A small band-limited signal: the saturator is then nearly linear and the interpolating and
+  // anti-alias filters pass it unchanged but for their delay, so the oversampled chain's output
+  // is the base-rate chain's output 64 samples later (80 after the input instead of 16).
+  const int n = 6000;
+  Signals off(n);
+  for (int k = 0; k < n; ++k)
+  {
+    const double t = k / 48000.0;
+    off.inL[k] = 0.0005 * (std::sin(2 * std::numbers::pi * 100 * t) +
+                           std::sin(2 * std::numbers::pi * 1000 * t + 0.3) +
+                           std::sin(2 * std::numbers::pi * 5000 * t + 1.1) +
+                           std::sin(2 * std::numbers::pi * 15000 * t + 2.0));
+    off.inR[k] = 0.0008 * (std::sin(2 * std::numbers::pi * 300 * t + 0.7) +
+                           std::sin(2 * std::numbers::pi * 9000 * t + 0.2));
+  }
+  Signals on = off;
+  auto a = MakeVelmo();
+  auto b = MakeVelmo();
+  b->SetParam(kOversampling, 1);
+  RunAll(*a, off, 500);
+  RunAll(*b, on, 500);
+  double largest = 0.0;
+  for (int k = 1000; k + 64 < n; ++k)
+  {
+    // The measured difference is below 1e-8, against a signal of about 1.6e-3.
+    ASSERT_NEAR(on.outL[k + 64], off.outL[k], 1e-7) << k;
+    ASSERT_NEAR(on.outR[k + 64], off.outR[k], 1e-7) << k;
+    largest = std::max(largest, std::abs(off.outL[k]));
+  }
+  EXPECT_GT(largest, 0.001);
+}
+} // namespace

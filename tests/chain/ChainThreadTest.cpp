@@ -1,11 +1,18 @@
 // One thread changes every parameter by the host road while another processes blocks: the
 // parameter-derived members are the only traffic between them, and it must be race-free (run
-// under ThreadSanitizer in the thread-sanitizer configuration).
+// under ThreadSanitizer in the thread-sanitizer configuration). Where the changes land between
+// blocks, the result must be exactly what one thread making the same changes gets, and what the
+// literal chain gives for them.
 #include "tests/chain/ChainHarness.h"
+#include "tests/reference/LiteralChain.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdint>
+#include <random>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -51,5 +58,147 @@ TEST(ChainThreads, HostChangesWhileTheAudioThreadProcesses)
   EXPECT_TRUE(finite);
   const int latency = velmo->GetLatency();
   EXPECT_TRUE(latency == 0 || latency == 16 || latency == 80) << latency;
+}
+
+struct Change
+{
+  int index;
+  double normalized;
+};
+
+// A block of the automation run: the changes made before it, its frame count and its input.
+struct Block
+{
+  std::vector<Change> changes;
+  int frames;
+  std::vector<double> inL, inR;
+};
+
+std::vector<Block> AutomationRun()
+{
+  std::mt19937 rng(51);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_real_distribution<double> signal(-1.0, 1.0);
+  std::uniform_int_distribution<int> frames(0, 600);
+  std::uniform_int_distribution<int> index(0, kParamCount - 1);
+  std::vector<Block> blocks(400);
+  for (std::size_t b = 0; b < blocks.size(); ++b)
+  {
+    Block& block = blocks[b];
+    const int changes = static_cast<int>(unit(rng) * 4);
+    for (int c = 0; c < changes; ++c)
+      block.changes.push_back({index(rng), unit(rng)});
+    // Engaged most of the time, so that the processed output is what gets compared.
+    if (b % 40 == 0) block.changes.push_back({kBypass, 1.0});
+    block.frames = frames(rng);
+    const double level = b % 3 == 0 ? 0.01 : 3.0 * unit(rng);
+    for (int i = 0; i < block.frames; ++i)
+    {
+      block.inL.push_back(level * signal(rng));
+      block.inR.push_back(level * signal(rng));
+    }
+  }
+  return blocks;
+}
+
+// What the audio side sees of a run: every output sample and the latency after each block.
+struct Outcome
+{
+  std::vector<double> outL, outR;
+  std::vector<int> latency;
+};
+
+void ProcessBlock(ObservedVelmo& velmo, const Block& block, Outcome& outcome)
+{
+  std::vector<double> outL(block.frames), outR(block.frames);
+  double* in[2] = {const_cast<double*>(block.inL.data()), const_cast<double*>(block.inR.data())};
+  double* out[2] = {outL.data(), outR.data()};
+  velmo.RunSignalChain(in, out, block.frames);
+  outcome.outL.insert(outcome.outL.end(), outL.begin(), outL.end());
+  outcome.outR.insert(outcome.outR.end(), outR.begin(), outR.end());
+  outcome.latency.push_back(velmo.GetLatency());
+}
+
+void MakeChanges(ObservedVelmo& velmo, const Block& block)
+{
+  for (const Change& c : block.changes)
+    velmo.UpdateParameterFromHost(std::to_string(c.index + 1).c_str(), c.normalized);
+}
+
+TEST(ChainThreads, ChangesBetweenBlocksFromTheHostThreadMatchOneThread)
+{
+  const std::vector<Block> blocks = AutomationRun();
+
+  // One thread: each block's changes, then the block; the literal chain alongside.
+  auto single = MakeVelmo();
+  LiteralChain literal;
+  Outcome expected;
+  std::vector<double> literalL, literalR;
+  std::vector<int32_t> literalEngaged;
+  for (const Block& block : blocks)
+  {
+    MakeChanges(*single, block);
+    for (const Change& c : block.changes)
+      literal.ApplyParameter(c.index, single->GetParam(c.index)->Value());
+    ProcessBlock(*single, block, expected);
+    std::vector<double> refL(block.frames), refR(block.frames);
+    double* in[2] = {const_cast<double*>(block.inL.data()), const_cast<double*>(block.inR.data())};
+    double* ref[2] = {refL.data(), refR.data()};
+    literal.Process(in, ref, block.frames);
+    literalL.insert(literalL.end(), refL.begin(), refL.end());
+    literalR.insert(literalR.end(), refR.begin(), refR.end());
+    literalEngaged.insert(literalEngaged.end(), block.frames, literal.mEngaged);
+    ASSERT_EQ(expected.latency.back(), literal.mLatency);
+  }
+  for (std::size_t i = 0; i < literalL.size(); ++i)
+  {
+    // Processed samples agree to rounding (the sections' arithmetic is arranged differently),
+    // passed-through ones bit for bit.
+    const double tolerance = literalEngaged[i] ? 1e-10 * std::max(1.0, literal.mOutputGain) : 0.0;
+    ASSERT_NEAR(expected.outL[i], literalL[i], tolerance) << "sample " << i;
+    ASSERT_NEAR(expected.outR[i], literalR[i], tolerance) << "sample " << i;
+  }
+  // The run went through both oversampling settings and both engage states.
+  const std::vector<int>& l = expected.latency;
+  EXPECT_TRUE(std::count(l.begin(), l.end(), 16) && std::count(l.begin(), l.end(), 80) &&
+              std::count(l.begin(), l.end(), 0));
+
+  // Two threads: the host thread makes block b's changes, then the audio thread processes block
+  // b, then the host thread goes on; turn 2b is the host's, 2b + 1 the audio thread's.
+  auto threaded = MakeVelmo();
+  std::atomic<int> turn{0};
+  auto waitFor = [&](int wanted)
+  {
+    while (turn.load(std::memory_order_acquire) != wanted)
+      std::this_thread::yield();
+  };
+  std::thread host(
+      [&]
+      {
+        for (std::size_t b = 0; b < blocks.size(); ++b)
+        {
+          waitFor(static_cast<int>(2 * b));
+          MakeChanges(*threaded, blocks[b]);
+          turn.store(static_cast<int>(2 * b + 1), std::memory_order_release);
+        }
+      });
+  Outcome actual;
+  for (std::size_t b = 0; b < blocks.size(); ++b)
+  {
+    waitFor(static_cast<int>(2 * b + 1));
+    ProcessBlock(*threaded, blocks[b], actual);
+    turn.store(static_cast<int>(2 * b + 2), std::memory_order_release);
+  }
+  host.join();
+
+  ASSERT_EQ(actual.outL.size(), expected.outL.size());
+  for (std::size_t i = 0; i < expected.outL.size(); ++i)
+  {
+    ASSERT_EQ(std::bit_cast<uint64_t>(actual.outL[i]), std::bit_cast<uint64_t>(expected.outL[i]))
+        << "sample " << i;
+    ASSERT_EQ(std::bit_cast<uint64_t>(actual.outR[i]), std::bit_cast<uint64_t>(expected.outR[i]))
+        << "sample " << i;
+  }
+  EXPECT_EQ(actual.latency, expected.latency);
 }
 } // namespace

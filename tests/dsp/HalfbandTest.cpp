@@ -1,12 +1,15 @@
 #include "dsp/HalfbandDecimator.h"
 #include "dsp/HalfbandFilter.h"
+#include "dsp/SignalChain.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <utility>
@@ -242,6 +245,129 @@ TEST(HalfbandFilter, NonFiniteHistoryIsClearedPerLane)
   for (int k = 0; k < StereoHalfbandFilter::kTapCount; ++k)
     ASSERT_EQ(f.History(k)[1], 0.0);
   EXPECT_EQ(f.mDenormalOffset[1], -1e-15);
+}
+
+bool SameBits(double a, double b)
+{
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// The six halfband objects of a new chain: each filter's offset is +1e-15 in both lanes and every
+// history value is +0.0, so a filter's first call on silence gives exactly +1e-15.
+TEST(HalfbandStartState, NewChainState)
+{
+  const auto chain = std::make_unique<ChainState>();
+  const struct
+  {
+    const char* name;
+    const StereoHalfbandFilter& filter;
+  } filters[] = {{"up", chain->mUpFilters}, {"down", chain->mDownFilters}};
+  for (const auto& f : filters)
+  {
+    for (int lane = 0; lane < 2; ++lane)
+    {
+      EXPECT_TRUE(SameBits(f.filter.mDenormalOffset[lane], 1e-15)) << f.name << " lane " << lane;
+      for (int k = 0; k < 129; ++k)
+        ASSERT_TRUE(SameBits(f.filter.History(k)[lane], 0.0))
+            << f.name << " lane " << lane << " place " << k;
+    }
+    StereoHalfbandFilter copy = f.filter;
+    const Double2 y = copy.Process(Broadcast<Double2>(0.0));
+    EXPECT_TRUE(SameBits(y[0], 1e-15) && SameBits(y[1], 1e-15)) << f.name;
+    EXPECT_TRUE(SameBits(copy.mDenormalOffset[0], -1e-15)) << f.name;
+    EXPECT_TRUE(SameBits(copy.History(0)[1], -1e-15)) << f.name;
+  }
+  for (int lane = 0; lane < 2; ++lane)
+    for (int k = 0; k < 65; ++k)
+      ASSERT_TRUE(SameBits(chain->mDecimators.History(k)[lane], 0.0))
+          << "decimator lane " << lane << " place " << k;
+  // A new chain's filters run exactly as filters given the start state by hand.
+  StereoHalfbandFilter up = chain->mUpFilters;
+  StereoHalfbandFilter down = chain->mDownFilters;
+  StereoHalfbandDecimator decimator = chain->mDecimators;
+  StereoHalfbandFilter upByHand;
+  StereoHalfbandFilter downByHand;
+  StereoHalfbandDecimator decimatorByHand;
+  upByHand.mDenormalOffset = downByHand.mDenormalOffset = MakeDouble2(1e-15, 1e-15);
+  upByHand.Reset();
+  downByHand.Reset();
+  decimatorByHand.Reset();
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  for (int n = 0; n < 300; ++n)
+  {
+    const Double2 x = MakeDouble2(dist(rng), dist(rng));
+    const Double2 a = up.Process(x);
+    const Double2 b = upByHand.Process(x);
+    const Double2 c = down.Process(x);
+    const Double2 d = downByHand.Process(x);
+    const Double2 e = decimator.Process(x, a);
+    const Double2 g = decimatorByHand.Process(x, b);
+    for (int lane = 0; lane < 2; ++lane)
+      ASSERT_TRUE(SameBits(a[lane], b[lane]) && SameBits(c[lane], d[lane]) &&
+                  SameBits(e[lane], g[lane]))
+          << "call " << n << " lane " << lane;
+  }
+}
+
+// The halfband stages as the block processing runs them, with the saturator and the equaliser
+// replaced by pass-through stages: a base-rate impulse leaves the decimator 16 samples later
+// without oversampling (weight exactly 1, nothing else) and peaks 80 samples later with it.
+std::vector<double> PassThroughStages(double impulse, bool oversampling, int block)
+{
+  const auto chain = std::make_unique<ChainState>();
+  constexpr int kLength = 400;
+  std::vector<Double2> x(kLength, Broadcast<Double2>(0.0));
+  x[0] = MakeDouble2(impulse, impulse);
+  std::vector<Double2> first(kLength), second(kLength), saturated(kLength), zeros(kLength),
+      y(kLength);
+  for (int start = 0; start < kLength; start += block)
+  {
+    const int n = std::min(block, kLength - start);
+    if (oversampling)
+    {
+      chain->mUpFilters.ProcessStuffedPairs(&x[start], &first[start], &second[start], n);
+      for (int i = start; i < start + n; ++i)
+      {
+        first[i] = first[i] + first[i];
+        second[i] = second[i] + second[i];
+      }
+      chain->mDownFilters.ProcessThenPush(&first[start], &second[start], &saturated[start], n);
+    }
+    else
+      std::copy(&x[start], &x[start] + n, &saturated[start]);
+    // The equaliser passes the real sub-sample and gives 0 for the stuffed zero.
+    chain->mDecimators.Process(&saturated[start], &zeros[start], &y[start], n);
+  }
+  std::vector<double> out(kLength);
+  for (int i = 0; i < kLength; ++i)
+  {
+    EXPECT_TRUE(SameBits(y[i][0], y[i][1])) << i;
+    out[i] = y[i][0];
+  }
+  return out;
+}
+
+TEST(HalfbandStages, PassThroughDelaysBy16And80)
+{
+  for (int block : {1, 7, 64, 333})
+  {
+    const std::vector<double> off = PassThroughStages(1.0, false, block);
+    for (int n = 0; n < static_cast<int>(off.size()); ++n)
+      ASSERT_EQ(off[n], n == 16 ? 1.0 : 0.0) << "off, block " << block << ", sample " << n;
+
+    // The offsets aside: less the output for silence.
+    const std::vector<double> on = PassThroughStages(1.0, true, block);
+    const std::vector<double> silence = PassThroughStages(0.0, true, block);
+    for (int n = 0; n < static_cast<int>(on.size()); ++n)
+    {
+      const double y = on[n] - silence[n];
+      if (n == 80)
+        EXPECT_NEAR(y, 0.982952, 1e-6) << "on, block " << block;
+      else
+        ASSERT_LT(std::abs(y), 0.017) << "on, block " << block << ", sample " << n;
+    }
+  }
 }
 
 TEST(HalfbandDecimator, RealSamplePassesWithGainOneAfter16Calls)

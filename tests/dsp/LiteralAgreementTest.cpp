@@ -1,6 +1,7 @@
 // The optimised primitives against the literal transcription: bit for bit where the order of
 // operations is fixed (halfband sums, map, saturator), within rounding for the sections, whose
-// arithmetic is rearranged. Stereo objects against scalar ones bit for bit.
+// arithmetic is rearranged, and bit for bit again for their design coefficients. Stereo objects
+// against scalar ones bit for bit.
 #include "dsp/HalfbandDecimator.h"
 #include "dsp/HalfbandFilter.h"
 #include "dsp/HighAttenFilter.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace
 {
@@ -190,22 +192,114 @@ TEST(LiteralAgreement, SectionsWithinRounding)
       [](auto& s, double T, double u, double) { s.SetCoefficients(T, 0.051 + 0.998 * u); }, 7);
 }
 
+// The design coefficients are the same formulas evaluated in the same order, so they must agree
+// bit for bit: a wrong digit in any constant shows. Every section the chain runs, at the settings
+// the knobs reach (extremes and points between) and at host rates from 8 kHz to 768 kHz.
+struct CoefficientCase
+{
+  const char* section;
+  double b; // b of the second-order sections, p of the high-atten section
+  double c;
+};
+
+const CoefficientCase kCoefficientCases[] = {
+    // Low: b is the mapped "Low Atten" (0.99 .. 0.1), c the mapped "Low Boost" (0.01 .. 0.35).
+    {"low", 0.99, 0.01},
+    {"low", 0.99, 0.35},
+    {"low", 0.09999999999999998, 0.01},
+    {"low", 0.09999999999999998, 0.35},
+    {"low", 0.3, 0.2},
+    {"low", 0.545, 0.18},
+    {"low", 0.8, 0.06},
+    // High boost: b is the mapped "High Boost", c is always 1.
+    {"high boost", 0.001, 1.0},
+    {"high boost", 0.999, 1.0},
+    {"high boost", 0.7, 1.0},
+    {"high boost", 0.25, 1.0},
+    // High lift: the same type, b = 0.9 x the amount of the "Gain" step.
+    {"high lift", 0.9 * 0.01, 1.0},
+    {"high lift", 0.9 * 0.12, 1.0},
+    {"high lift", 0.9 * 0.6, 1.0},
+    // High atten: p is the mapped "High Atten" plus 0.05.
+    {"high atten", 0.051000000000000004, 0.0},
+    {"high atten", 1.049, 0.0},
+    {"high atten", 0.3, 0.0},
+    {"high atten", 0.77, 0.0},
+};
+
+const double kCoefficientRates[] = {8000.0, 44100.0, 48000.0, 96000.0, 192000.0, 768000.0};
+
+template <class Fast, class Stereo, class Literal, class Set>
+void ExpectSameCoefficients(const CoefficientCase& cc, double rate, Set set)
+{
+  Fast fast;
+  Stereo stereo;
+  Literal literal;
+  set(fast, literal, stereo);
+  const auto where = [&]
+  {
+    return std::string(cc.section) + " b/p " + std::to_string(cc.b) + " c " + std::to_string(cc.c) +
+           " rate " + std::to_string(rate);
+  };
+  const struct
+  {
+    const char* name;
+    double fast;
+    double literal;
+    double left;
+    double right;
+  } fields[] = {
+      {"a0", fast.mA0, literal.mA0, stereo.mA0[0], stereo.mA0[1]},
+      {"a1", fast.mA1, literal.mA1, stereo.mA1[0], stereo.mA1[1]},
+      {"b0", fast.mB0, literal.mB0, stereo.mB0[0], stereo.mB0[1]},
+      {"b1", fast.mB1, literal.mB1, stereo.mB1[0], stereo.mB1[1]},
+  };
+  for (const auto& f : fields)
+  {
+    EXPECT_TRUE(SameBits(f.fast, f.literal)) << f.name << ", " << where();
+    EXPECT_TRUE(SameBits(f.left, f.literal)) << f.name << " left, " << where();
+    EXPECT_TRUE(SameBits(f.right, f.literal)) << f.name << " right, " << where();
+  }
+  if constexpr (requires { literal.mB2; })
+  {
+    EXPECT_TRUE(SameBits(fast.mA2, literal.mA2)) << "a2, " << where();
+    EXPECT_TRUE(SameBits(fast.mB2, literal.mB2)) << "b2, " << where();
+    EXPECT_TRUE(SameBits(stereo.mA2[0], literal.mA2) && SameBits(stereo.mA2[1], literal.mA2))
+        << "stereo a2, " << where();
+    EXPECT_TRUE(SameBits(stereo.mB2[0], literal.mB2) && SameBits(stereo.mB2[1], literal.mB2))
+        << "stereo b2, " << where();
+  }
+}
+
 TEST(LiteralAgreement, CoefficientsAsDesigned)
 {
-  LowFilter low;
-  LiteralLowFilter lowLiteral;
-  low.SetCoefficients(96000.0, 0.3, 0.2);
-  lowLiteral.SetCoefficients(96000.0, 0.3, 0.2);
-  HighBoostFilter boost;
-  LiteralHighBoostFilter boostLiteral;
-  boost.SetCoefficients(96000.0, 0.7, 1.0);
-  boostLiteral.SetCoefficients(96000.0, 0.7, 1.0);
-  const double pairs[][2] = {
-      {low.mA0, lowLiteral.mA0},     {low.mA1, lowLiteral.mA1},     {low.mA2, lowLiteral.mA2},
-      {low.mB0, lowLiteral.mB0},     {low.mB1, lowLiteral.mB1},     {low.mB2, lowLiteral.mB2},
-      {boost.mA0, boostLiteral.mA0}, {boost.mA1, boostLiteral.mA1}, {boost.mA2, boostLiteral.mA2},
-      {boost.mB0, boostLiteral.mB0}, {boost.mB1, boostLiteral.mB1}, {boost.mB2, boostLiteral.mB2}};
-  for (const auto& p : pairs)
-    EXPECT_NEAR(p[0], p[1], 1e-14 * std::abs(p[1]));
+  for (double rate : kCoefficientRates)
+  {
+    const double T = 2.0 * rate;
+    for (const CoefficientCase& cc : kCoefficientCases)
+    {
+      const std::string section = cc.section;
+      const auto second = [&](auto& a, auto& b, auto& s)
+      {
+        a.SetCoefficients(T, cc.b, cc.c);
+        b.SetCoefficients(T, cc.b, cc.c);
+        s.SetCoefficients(T, cc.b, cc.c);
+      };
+      if (section == "low")
+        ExpectSameCoefficients<LowFilter, StereoLowFilter, LiteralLowFilter>(cc, rate, second);
+      else if (section == "high atten")
+        ExpectSameCoefficients<HighAttenFilter, StereoHighAttenFilter, LiteralHighAttenFilter>(
+            cc, rate,
+            [&](auto& a, auto& b, auto& s)
+            {
+              a.SetCoefficients(T, cc.b);
+              b.SetCoefficients(T, cc.b);
+              s.SetCoefficients(T, cc.b);
+            });
+      else
+        ExpectSameCoefficients<HighBoostFilter, StereoHighBoostFilter, LiteralHighBoostFilter>(
+            cc, rate, second);
+    }
+  }
 }
 } // namespace

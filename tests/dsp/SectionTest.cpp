@@ -1,12 +1,15 @@
 #include "dsp/HighAttenFilter.h"
 #include "dsp/HighBoostFilter.h"
 #include "dsp/LowFilter.h"
+#include "dsp/SignalChain.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -37,7 +40,18 @@ enum class Kind
 {
   Low,
   HighBoost,
+  HighLift, // the high-boost type as the drive-dependent gain filter
   HighAtten
+};
+
+// The knobs and the "Gain" step's high-lift amount that give a row's values.
+struct Knobs
+{
+  double lowBoost = 0.0;
+  double lowAtten = 0.0;
+  double highBoost = 0.0;
+  double highAtten = 0.0;
+  double gainFilterAmount = 0.01; // "Gain" step 0
 };
 
 struct ResponseRow
@@ -46,6 +60,7 @@ struct ResponseRow
   Kind kind;
   double b; // b, or p for the high-atten section
   double c;
+  Knobs knobs;
   double dB[6];
 };
 
@@ -62,6 +77,7 @@ double RowResponseDb(const ResponseRow& row, double f, double T = kT)
     return ResponseDb(s, LowFilter::kInputGain, f, T);
   }
   case Kind::HighBoost:
+  case Kind::HighLift:
   {
     HighBoostFilter s;
     s.SetCoefficients(T, row.b, row.c);
@@ -78,16 +94,61 @@ double RowResponseDb(const ResponseRow& row, double f, double T = kT)
 }
 
 const ResponseRow kResponseTable[] = {
-    {"Low Boost 0, Low Atten 0", Kind::Low, 0.99, 0.01, {-2.2, -2.2, -2.3, -2.6, -2.7, -2.6}},
-    {"Low Boost 10, Low Atten 0", Kind::Low, 0.99, 0.35, {9.3, 8.3, -1.4, -3.1, -3.0, -2.7}},
-    {"Low Boost 0, Low Atten 10", Kind::Low, 0.1, 0.01, {-15.0, -14.3, -4.6, -2.3, -2.4, -2.5}},
-    {"Low Boost 10, Low Atten 10", Kind::Low, 0.1, 0.35, {7.9, 6.7, -6.4, -2.9, -2.7, -2.6}},
-    {"High Boost 0", Kind::HighBoost, 0.001, 1.0, {-0.8, -0.8, -0.8, -0.8, -0.8, -0.8}},
-    {"High Boost 10", Kind::HighBoost, 0.999, 1.0, {-0.8, -0.8, 0.5, 8.2, 10.9, 9.1}},
-    {"Gain step 0", Kind::HighBoost, 0.009, 1.0, {-0.8, -0.8, -0.8, -0.8, -0.8, -0.8}},
-    {"Gain step 10", Kind::HighBoost, 0.54, 1.0, {-0.8, -0.8, -0.5, 2.1, 2.9, 2.4}},
-    {"High Atten 0", Kind::HighAtten, 0.051, 0.0, {2.0, 2.0, 2.0, 2.0, 1.9, 1.5}},
-    {"High Atten 10", Kind::HighAtten, 1.049, 0.0, {2.0, 2.0, 1.7, -2.8, -7.8, -14.5}},
+    {"Low Boost 0, Low Atten 0",
+     Kind::Low,
+     0.99,
+     0.01,
+     {.lowBoost = 0, .lowAtten = 0},
+     {-2.2, -2.2, -2.3, -2.6, -2.7, -2.6}},
+    {"Low Boost 10, Low Atten 0",
+     Kind::Low,
+     0.99,
+     0.35,
+     {.lowBoost = 10, .lowAtten = 0},
+     {9.3, 8.3, -1.4, -3.1, -3.0, -2.7}},
+    {"Low Boost 0, Low Atten 10",
+     Kind::Low,
+     0.1,
+     0.01,
+     {.lowBoost = 0, .lowAtten = 10},
+     {-15.0, -14.3, -4.6, -2.3, -2.4, -2.5}},
+    {"Low Boost 10, Low Atten 10",
+     Kind::Low,
+     0.1,
+     0.35,
+     {.lowBoost = 10, .lowAtten = 10},
+     {7.9, 6.7, -6.4, -2.9, -2.7, -2.6}},
+    {"High Boost 0",
+     Kind::HighBoost,
+     0.001,
+     1.0,
+     {.highBoost = 0},
+     {-0.8, -0.8, -0.8, -0.8, -0.8, -0.8}},
+    {"High Boost 10",
+     Kind::HighBoost,
+     0.999,
+     1.0,
+     {.highBoost = 10},
+     {-0.8, -0.8, 0.5, 8.2, 10.9, 9.1}},
+    {"Gain step 0",
+     Kind::HighLift,
+     0.009,
+     1.0,
+     {.gainFilterAmount = 0.01},
+     {-0.8, -0.8, -0.8, -0.8, -0.8, -0.8}},
+    {"Gain step 10",
+     Kind::HighLift,
+     0.54,
+     1.0,
+     {.gainFilterAmount = 0.6},
+     {-0.8, -0.8, -0.5, 2.1, 2.9, 2.4}},
+    {"High Atten 0", Kind::HighAtten, 0.051, 0.0, {.highAtten = 0}, {2.0, 2.0, 2.0, 2.0, 1.9, 1.5}},
+    {"High Atten 10",
+     Kind::HighAtten,
+     1.049,
+     0.0,
+     {.highAtten = 10},
+     {2.0, 2.0, 1.7, -2.8, -7.8, -14.5}},
 };
 
 TEST(EqualiserSections, ResponsesAtTheExtremeSettings)
@@ -96,6 +157,102 @@ TEST(EqualiserSections, ResponsesAtTheExtremeSettings)
     for (int i = 0; i < 6; ++i)
       EXPECT_NEAR(RowResponseDb(row, kFrequencies[i]), row.dB[i], 0.1)
           << row.setting << " at " << kFrequencies[i] << " Hz";
+}
+
+// A chain state whose block start has set up the eight sections from these knobs, as the block
+// processing does at a host rate of 48 kHz.
+std::unique_ptr<ChainState> ChainSetUp(const Knobs& knobs)
+{
+  auto chain = std::make_unique<ChainState>();
+  chain->mLowBoost.store(knobs.lowBoost);
+  chain->mLowAtten.store(knobs.lowAtten);
+  chain->mHighBoost.store(knobs.highBoost);
+  chain->mHighAtten.store(knobs.highAtten);
+  chain->mGainFilterAmount.store(knobs.gainFilterAmount);
+  chain->mOutputGain.store(1.0);
+  chain->mDrive.store(std::pow(10.0, -1.25));
+  chain->mEngaged.store(1);
+  chain->mOversamplingFactor.store(0);
+  chain->mEngagedLatency.store(16);
+  ProcessChainBlock(*chain, nullptr, nullptr, 0, kHostRate);
+  return chain;
+}
+
+constexpr int kImpulseLength = 1 << 16;
+
+// Impulse response, both lanes, of running sections in series (first applied first), stepped as
+// the block processing steps them: at the stuffed-zero instants (odd k) the first section takes
+// its zero step where its type has one; the others take their input through Step.
+template <class First, class... Rest>
+std::vector<Double2> ImpulseResponse(const First& first, const Rest&... rest)
+{
+  std::vector<Double2> h(kImpulseLength);
+  auto head = first.BeginRun();
+  auto tail = std::make_tuple(rest.BeginRun()...);
+  for (int k = 0; k < kImpulseLength; ++k)
+  {
+    const Double2 x = Broadcast<Double2>(k == 0 ? 1.0 : 0.0);
+    Double2 v;
+    if constexpr (requires { head.StepZero(); })
+      v = k % 2 == 1 ? head.StepZero() : head.Step(x);
+    else
+      v = head.Step(x);
+    std::apply([&](auto&... run) { ((v = run.Step(v)), ...); }, tail);
+    h[k] = v;
+  }
+  return h;
+}
+
+// Magnitude in dB of one lane of an impulse response at f, for a response at T samples per
+// second.
+double ResponseDb(const std::vector<Double2>& h, int lane, double f, double T)
+{
+  std::complex<double> sum;
+  for (int k = 0; k < static_cast<int>(h.size()); ++k)
+    sum += GetLane(h[k], lane) * std::polar(1.0, -2.0 * std::numbers::pi * f * k / T);
+  return 20.0 * std::log10(std::abs(sum));
+}
+
+TEST(EqualiserSections, RunningSectionsGiveTheResponseTable)
+{
+  for (const ResponseRow& row : kResponseTable)
+  {
+    const auto chain = ChainSetUp(row.knobs);
+    std::vector<Double2> h;
+    switch (row.kind)
+    {
+    case Kind::Low:
+      h = ImpulseResponse(chain->mLowFilters);
+      break;
+    case Kind::HighBoost:
+      h = ImpulseResponse(chain->mHighBoostFilters);
+      break;
+    case Kind::HighLift:
+      h = ImpulseResponse(chain->mGainFilters);
+      break;
+    case Kind::HighAtten:
+      h = ImpulseResponse(chain->mHighAttenFilters);
+      break;
+    }
+    // The response has died away well within the length summed.
+    ASSERT_LT(std::abs(GetLane(h.back(), 0)), 1e-12) << row.setting;
+    for (int lane = 0; lane < 2; ++lane)
+      for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(ResponseDb(h, lane, kFrequencies[i], kT), row.dB[i], 0.1)
+            << row.setting << ", lane " << lane << ", " << kFrequencies[i] << " Hz";
+  }
+}
+
+TEST(EqualiserSections, FourSectionsInSeriesAtTheDefaults)
+{
+  // Every knob at 0, the lowest "Gain" step: about -1.9 dB at low frequencies.
+  const auto chain = ChainSetUp(Knobs{});
+  const std::vector<Double2> h = ImpulseResponse(chain->mLowFilters, chain->mHighBoostFilters,
+                                                 chain->mHighAttenFilters, chain->mGainFilters);
+  ASSERT_LT(std::abs(GetLane(h.back(), 0)), 1e-12);
+  for (int lane = 0; lane < 2; ++lane)
+    for (double f : {0.0, 20.0, 50.0, 100.0})
+      EXPECT_NEAR(ResponseDb(h, lane, f, kT), -1.9, 0.1) << "lane " << lane << ", " << f << " Hz";
 }
 
 // Finds the extreme of a response over [lo, hi] on a 1 Hz grid.
