@@ -18,8 +18,7 @@ constexpr int32_t kOversamplingOnFactor = kTwiceRate;
 // v truncated toward zero when that lies in [lo, hi]; false for NaN and values beyond int32.
 bool TruncatedStep(double v, int32_t lo, int32_t hi, int32_t& step)
 {
-  if (!(v > -2147483649.0 && v < 2147483648.0))
-    return false;
+  if (!(v > -2147483649.0 && v < 2147483648.0)) return false;
   step = static_cast<int32_t>(v);
   return step >= lo && step <= hi;
 }
@@ -27,8 +26,7 @@ bool TruncatedStep(double v, int32_t lo, int32_t hi, int32_t& step)
 
 void Velmo::ApplyParamChange(int paramIdx)
 {
-  if (static_cast<unsigned>(paramIdx) > static_cast<unsigned>(kBypass))
-    return;
+  if (static_cast<unsigned>(paramIdx) > static_cast<unsigned>(kBypass)) return;
 
   const double v = GetParam(paramIdx)->Value();
   constexpr auto relaxed = std::memory_order_relaxed;
@@ -67,8 +65,7 @@ void Velmo::ApplyParamChange(int paramIdx)
     }
     break;
   case kBypass:
-    if (TruncatedStep(v, 0, 1, n))
-      mEngaged.store(n, relaxed);
+    if (TruncatedStep(v, 0, 1, n)) mEngaged.store(n, relaxed);
     break;
   default:
     break;

@@ -10,7 +10,8 @@ Velmo* CreatePluginInstance(const iplug::CreationArgs& args)
 {
   // Created once, thread-safely, on first use; deleted when the module unloads (exit routines
   // registered from a shared module run when it is unloaded).
-  static CRITICAL_SECTION* const sCreateLock = [] {
+  static CRITICAL_SECTION* const sCreateLock = []
+  {
     static CRITICAL_SECTION lock;
     InitializeCriticalSection(&lock);
     std::atexit([] { DeleteCriticalSection(&lock); });

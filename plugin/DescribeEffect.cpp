@@ -56,12 +56,10 @@ AAX_Result AddNames(AAX_ICollection& collection, AAX_IEffectDescriptor& descript
   {
     const std::size_t end = names.find('\n', start);
     const std::string name = names.substr(start, end == std::string::npos ? end : end - start);
-    if (name.empty())
-      break;
+    if (name.empty()) break;
     err |= descriptor.AddName(name.c_str());
     collection.AddPackageName(name.c_str());
-    if (end == std::string::npos)
-      break;
+    if (end == std::string::npos) break;
     start = end + 1;
   }
   return err;
@@ -94,11 +92,9 @@ void FillSetupInfo(const iplug::IOConfig& config, AAX_CTypeID nativeTypeCode,
 // into the host's code.
 AAX_Result DescribeEffect(AAX_ICollection* collection)
 {
-  if (!collection)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!collection) return AAX_ERROR_NULL_OBJECT;
   AAX_IEffectDescriptor* descriptor = collection->NewDescriptor();
-  if (!descriptor)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!descriptor) return AAX_ERROR_NULL_OBJECT;
 
   AAX_Result err = AddNames(*collection, *descriptor);
   err |= descriptor->AddCategory(AAX_ePlugInCategory_EQ);
@@ -119,8 +115,7 @@ AAX_Result DescribeEffect(AAX_ICollection* collection)
       setupInfo.mSideChainWanted = true;
     err |= iplug::DescribeComponent(*descriptor, setupInfo);
     // On the accumulated result: an earlier failure is reported after every component.
-    if (err != AAX_SUCCESS)
-      ReportFailure(kComponentReportLine);
+    if (err != AAX_SUCCESS) ReportFailure(kComponentReportLine);
   }
 
   err |= descriptor->AddProcPtr(&iplug::CreateEffectParameters<&CreatePluginInstance>,
@@ -132,8 +127,7 @@ AAX_Result DescribeEffect(AAX_ICollection* collection)
   else
   {
     err = collection->AddEffect(AAX_EFFECT_ID, descriptor);
-    if (err != AAX_SUCCESS)
-      ReportFailure(kEffectReportLine);
+    if (err != AAX_SUCCESS) ReportFailure(kEffectReportLine);
   }
 
   collection->SetManufacturerName(PLUG_MFR);

@@ -23,5 +23,6 @@ int Velmo::ReadStateChunk(const iplug::IByteChunk& chunk, int startPos)
 bool Velmo::CompareStateChunk(const uint8_t* data, int size, int startPos)
 {
   // Only the values count; a resized editor leaves the settings equal.
-  return startPos >= 0 && iplug::IPlugAAX::CompareStateChunk(data, size, startPos + kEditorStateSize);
+  return startPos >= 0 &&
+         iplug::IPlugAAX::CompareStateChunk(data, size, startPos + kEditorStateSize);
 }

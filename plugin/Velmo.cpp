@@ -90,9 +90,10 @@ void Velmo::DefineParameters()
                {kLowAtten, "Low Atten", 0.0, ""},
                {kAtten, "Atten", -12.0, "dB"}};
   for (const auto& knob : knobs)
-    GetParam(knob.index)->InitDouble(knob.name, 0.0, knob.min, knob.index == kAtten ? 12.0 : 10.0,
-                                     kKnobStep, knob.label, 0, "", iplug::IParam::ShapeLinear(),
-                                     iplug::IParam::kUnitCustom, nullptr);
+    GetParam(knob.index)
+        ->InitDouble(knob.name, 0.0, knob.min, knob.index == kAtten ? 12.0 : 10.0, kKnobStep,
+                     knob.label, 0, "", iplug::IParam::ShapeLinear(), iplug::IParam::kUnitCustom,
+                     nullptr);
 
   GetParam(kBypass)->InitInt("Bypass", 1, 0, 1, "", 0, "");
   GetParam(kOversampling)->InitInt("Oversampling", 0, 0, 1, "", 0, "");

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev
-      libbenchmark-dev dpf-source libosmesa6-dev libstb-dev fonts-roboto-unhinted libsndfile1-dev libpng-dev)
+      libbenchmark-dev dpf-source libosmesa6-dev libstb-dev fonts-roboto-unhinted libsndfile1-dev libpng-dev
+      clang-format)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

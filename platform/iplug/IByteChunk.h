@@ -33,8 +33,7 @@ public:
 
   int GetBytes(void* out, int size, int startPos) const
   {
-    if (startPos < 0 || size < 0 || startPos > Size() - size)
-      return -1;
+    if (startPos < 0 || size < 0 || startPos > Size() - size) return -1;
     std::memcpy(out, mBytes.data() + startPos, static_cast<size_t>(size));
     return startPos + size;
   }

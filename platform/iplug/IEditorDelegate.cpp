@@ -11,7 +11,10 @@ IEditorDelegate::IEditorDelegate(int nParams)
 
 IEditorDelegate::~IEditorDelegate() = default;
 
-void IEditorDelegate::OnParamChange(int paramIdx, EParamSource, int) { ApplyParamChange(paramIdx); }
+void IEditorDelegate::OnParamChange(int paramIdx, EParamSource, int)
+{
+  ApplyParamChange(paramIdx);
+}
 
 void IEditorDelegate::SendParameterValueFromUI(int paramIdx, double normalizedValue)
 {

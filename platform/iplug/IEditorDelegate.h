@@ -20,7 +20,10 @@ public:
 
   int NParams() const { return static_cast<int>(mParams.size()); }
   IParam* GetParam(int paramIdx) { return mParams[static_cast<size_t>(paramIdx)].get(); }
-  const IParam* GetParam(int paramIdx) const { return mParams[static_cast<size_t>(paramIdx)].get(); }
+  const IParam* GetParam(int paramIdx) const
+  {
+    return mParams[static_cast<size_t>(paramIdx)].get();
+  }
 
   // The plug-in's hook for a changed parameter value; it reads the value itself.
   // Called on whichever thread delivered the change (never the audio thread).
@@ -34,7 +37,10 @@ public:
   virtual void SendParameterValueFromUI(int paramIdx, double normalizedValue);
 
   // Pushes a value to the editor's controls bound to paramIdx (user-interface thread).
-  virtual void SendParameterValueFromDelegate(int /*paramIdx*/, double /*value*/, bool /*normalized*/) {}
+  virtual void SendParameterValueFromDelegate(int /*paramIdx*/, double /*value*/,
+                                              bool /*normalized*/)
+  {
+  }
 
 private:
   std::vector<std::unique_ptr<IParam>> mParams;

@@ -27,8 +27,7 @@ void IParam::CopyText(char (&field)[kMaxParamTextLen], const char* text)
 void IParam::InitInt(const char* name, int defaultVal, int minVal, int maxVal, const char* label,
                      int flags, const char* group)
 {
-  if (mType == kTypeNone)
-    mType = kTypeInt;
+  if (mType == kTypeNone) mType = kTypeInt;
   InitDouble(name, defaultVal, minVal, maxVal, 1.0, label, flags | kFlagStepped, group,
              ShapeLinear(), kUnitCustom);
 }
@@ -37,8 +36,7 @@ void IParam::InitDouble(const char* name, double defaultVal, double minVal, doub
                         double step, const char* label, int flags, const char* group,
                         const Shape& shape, EParamUnit unit, DisplayFunc displayFunc)
 {
-  if (mType == kTypeNone)
-    mType = kTypeDouble;
+  if (mType == kTypeNone) mType = kTypeDouble;
   CopyText(mName, name);
   CopyText(mLabel, label);
   CopyText(mGroup, group);
@@ -69,10 +67,8 @@ void IParam::SetDisplayText(double value, const char* str)
 double IParam::Constrain(double value) const
 {
   // A value that is not a number lies in no range; a corrupt chunk or host must not store one.
-  if (std::isnan(value))
-    value = std::isnan(mDefault) ? mMin : mDefault;
-  if (GetStepped())
-    value = std::round(value / mStep) * mStep;
+  if (std::isnan(value)) value = std::isnan(mDefault) ? mMin : mDefault;
+  if (GetStepped()) value = std::round(value / mStep) * mStep;
   return std::clamp(value, mMin, mMax);
 }
 
@@ -89,8 +85,7 @@ double IParam::FromNormalized(double normalized) const
 const char* IParam::GetDisplayText(double value) const
 {
   for (const DisplayText& entry : mDisplayTexts)
-    if (entry.mValue == value)
-      return entry.mText[0] ? entry.mText : nullptr;
+    if (entry.mValue == value) return entry.mText[0] ? entry.mText : nullptr;
   return nullptr;
 }
 
@@ -110,8 +105,7 @@ void IParam::GetDisplay(double value, std::string& out, bool withDisplayText) co
   }
 
   double shown = (mFlags & kFlagNegateDisplay) ? -value : value;
-  if (shown == 0.0)
-    shown = 0.0; // minus zero shows as zero
+  if (shown == 0.0) shown = 0.0; // minus zero shows as zero
 
   char buf[64];
   const char* sign = ((mFlags & kFlagSignDisplay) && shown > 0.0) ? "+" : "";

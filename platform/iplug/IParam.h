@@ -102,7 +102,10 @@ public:
 
   // The text for the current value: a display text when one is defined for exactly this value,
   // else the number at the display precision.
-  void GetDisplay(std::string& out, bool withDisplayText = true) const { GetDisplay(Value(), out, withDisplayText); }
+  void GetDisplay(std::string& out, bool withDisplayText = true) const
+  {
+    GetDisplay(Value(), out, withDisplayText);
+  }
   void GetDisplay(double value, std::string& out, bool withDisplayText = true) const;
   void GetDisplayWithLabel(std::string& out, bool withDisplayText = true) const;
   // The label beside the value; empty when the value's whole part has a display text.

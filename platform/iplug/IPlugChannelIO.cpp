@@ -38,7 +38,8 @@ int ParseChannelIOStr(const char* text, std::vector<std::unique_ptr<IOConfig>>& 
     const auto dash = item.find('-');
     auto config = std::make_unique<IOConfig>();
     config->mBuses[kInput] = ParseBuses(item.substr(0, dash));
-    config->mBuses[kOutput] = dash == std::string::npos ? std::vector<int>{} : ParseBuses(item.substr(dash + 1));
+    config->mBuses[kOutput] =
+        dash == std::string::npos ? std::vector<int>{} : ParseBuses(item.substr(dash + 1));
     maxNInChans = std::max(maxNInChans, TotalChannels(config->mBuses[kInput]));
     maxNOutChans = std::max(maxNOutChans, TotalChannels(config->mBuses[kOutput]));
     maxNInBuses = std::max(maxNInBuses, config->NBuses(kInput));

@@ -17,7 +17,10 @@ struct IOConfig
   std::vector<int> mBuses[2];
 
   int NBuses(ERoute direction) const { return static_cast<int>(mBuses[direction].size()); }
-  int NChansOnBus(ERoute direction, int bus) const { return mBuses[direction][static_cast<size_t>(bus)]; }
+  int NChansOnBus(ERoute direction, int bus) const
+  {
+    return mBuses[direction][static_cast<size_t>(bus)];
+  }
 };
 
 // Parses text like "1-1 2-2": configurations separated by blanks, inputs and outputs by "-",

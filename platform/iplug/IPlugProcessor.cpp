@@ -11,15 +11,15 @@ IPlugProcessor::IPlugProcessor(const PluginProfile& profile) : mLatency(profile.
 {
   std::vector<std::unique_ptr<IOConfig>> configs;
   int maxInBuses = 0, maxOutBuses = 0;
-  ParseChannelIOStr(profile.channelIOStr, configs, mMaxNInChans, mMaxNOutChans, maxInBuses, maxOutBuses);
+  ParseChannelIOStr(profile.channelIOStr, configs, mMaxNInChans, mMaxNOutChans, maxInBuses,
+                    maxOutBuses);
 }
 
 IPlugProcessor::~IPlugProcessor() = default;
 
 void IPlugProcessor::RunSignalChain(sample** inputs, sample** outputs, int nFrames)
 {
-  if (nFrames <= 0)
-    return;
+  if (nFrames <= 0) return;
   const size_t bytes = sizeof(sample) * static_cast<size_t>(nFrames);
   const int nIn = std::min(mMaxNInChans, mMaxNOutChans);
   for (int c = 0; c < nIn; ++c)

@@ -14,15 +14,15 @@ struct PluginProfile
   const char* pluginName;
   const char* productName;
   const char* mfrName;
-  int32_t vendorVersion;    // major << 16 | minor << 8 | patch
-  int32_t uniqueID;         // four characters, the first in the most significant byte
+  int32_t vendorVersion; // major << 16 | minor << 8 | patch
+  int32_t uniqueID;      // four characters, the first in the most significant byte
   int32_t mfrID;
   int32_t latency;
   bool plugDoesMidiIn;
   bool plugDoesMidiOut;
-  bool plugDoesMPE;         // read by no host format this framework serves
+  bool plugDoesMPE; // read by no host format this framework serves
   bool plugDoesChunks;
-  int32_t plugType;         // 0 effect, 1 instrument, 2 MIDI effect
+  int32_t plugType; // 0 effect, 1 instrument, 2 MIDI effect
   bool plugHasUI;
   int32_t plugWidth;
   int32_t plugHeight;

@@ -33,8 +33,7 @@ public:
   void RunSignalChain(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override
   {
     events += 'P';
-    if (beforeBlock)
-      beforeBlock(inputs, nFrames);
+    if (beforeBlock) beforeBlock(inputs, nFrames);
     Velmo::RunSignalChain(inputs, outputs, nFrames);
   }
   void OnParamChange(int idx, iplug::EParamSource source, int offset) override

@@ -55,35 +55,35 @@ TEST(WrapperThreads, HostRequestsWhileTheAudioThreadRenders)
   std::atomic<int> hostRounds{0};
 
   std::thread host(
-    [&]
-    {
-      const char* ids[] = {"1", "2", "3", "4", "5", "6", "7", "8", "MasterBypassID"};
-      std::mt19937 random(7);
-      std::uniform_real_distribution<double> unit(0.0, 1.0);
-      std::vector<std::uint8_t> saved(76);
-      for (int i = 0; !audioDone.load(); ++i)
+      [&]
       {
-        plug->SetParameterNormalizedValue(ids[i % 9], unit(random));
-        if (i % 16 == 0)
+        const char* ids[] = {"1", "2", "3", "4", "5", "6", "7", "8", "MasterBypassID"};
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        std::vector<std::uint8_t> saved(76);
+        for (int i = 0; !audioDone.load(); ++i)
         {
-          AAX_SPlugInChunk chunk;
-          chunk.fSize = static_cast<std::uint32_t>(saved.size());
-          chunk.fData = saved.data();
-          plug->GetChunk(chunkID, &chunk);
-          // Restore with one value changed, sometimes cut short.
-          double gain = std::floor(unit(random) * 11.0);
-          std::memcpy(saved.data() + 12, &gain, sizeof gain);
-          chunk.fSize = (i % 64 == 0) ? 40u : 76u;
-          chunk.fChunkID = chunkID;
-          plug->SetChunk(chunkID, &chunk);
-          bool equal = false;
-          plug->CompareActiveChunk(&chunk, &equal);
-          std::int32_t latency = 0;
-          plug->GetSignalLatency(&latency);
+          plug->SetParameterNormalizedValue(ids[i % 9], unit(random));
+          if (i % 16 == 0)
+          {
+            AAX_SPlugInChunk chunk;
+            chunk.fSize = static_cast<std::uint32_t>(saved.size());
+            chunk.fData = saved.data();
+            plug->GetChunk(chunkID, &chunk);
+            // Restore with one value changed, sometimes cut short.
+            double gain = std::floor(unit(random) * 11.0);
+            std::memcpy(saved.data() + 12, &gain, sizeof gain);
+            chunk.fSize = (i % 64 == 0) ? 40u : 76u;
+            chunk.fChunkID = chunkID;
+            plug->SetChunk(chunkID, &chunk);
+            bool equal = false;
+            plug->CompareActiveChunk(&chunk, &equal);
+            std::int32_t latency = 0;
+            plug->GetSignalLatency(&latency);
+          }
+          hostRounds.fetch_add(1);
         }
-        hostRounds.fetch_add(1);
-      }
-    });
+      });
 
   std::vector<float> in[2], out[2];
   for (int c = 0; c < 2; ++c)

@@ -41,8 +41,7 @@ struct HostLog
     calls.push_back(object + "." + method + "(" + args + ")");
     const int n = ++counts[method];
     for (const Failure& f : failures)
-      if (f.method == method && (f.occurrence == 0 || f.occurrence == n))
-        return f.code;
+      if (f.method == method && (f.occurrence == 0 || f.occurrence == n)) return f.code;
     return AAX_SUCCESS;
   }
 
@@ -51,13 +50,15 @@ struct HostLog
   {
     std::vector<std::string> out;
     for (const std::string& c : calls)
-      if (c.rfind(prefix, 0) == 0)
-        out.push_back(c);
+      if (c.rfind(prefix, 0) == 0) out.push_back(c);
     return out;
   }
 };
 
-inline std::string Text(const char* text) { return text ? text : "<null>"; }
+inline std::string Text(const char* text)
+{
+  return text ? text : "<null>";
+}
 
 class FakePropertyMap final : public AAX_IACFPropertyMap
 {
@@ -133,8 +134,7 @@ public:
 private:
   AAX_Result Add(const std::string& method, const std::string& args)
   {
-    if (method != "AddProcessProc")
-      declarations.push_back(method + "(" + args + ")");
+    if (method != "AddProcessProc") declarations.push_back(method + "(" + args + ")");
     return mLog.Record(mName, method, args);
   }
 
@@ -151,15 +151,13 @@ public:
   AAX_IACFComponentDescriptor* NewComponentDescriptor() override
   {
     const std::string name = "component" + std::to_string(mMade.size() + 1);
-    if (mLog.Record(mName, "NewComponentDescriptor", "") != AAX_SUCCESS)
-      return nullptr;
+    if (mLog.Record(mName, "NewComponentDescriptor", "") != AAX_SUCCESS) return nullptr;
     return mMade.emplace_back(std::make_unique<FakeComponentDescriptor>(mLog, name)).get();
   }
   AAX_IACFPropertyMap* NewPropertyMap() override
   {
     const std::string name = "map" + std::to_string(mMaps.size() + 1);
-    if (mLog.Record(mName, "NewPropertyMap", "") != AAX_SUCCESS)
-      return nullptr;
+    if (mLog.Record(mName, "NewPropertyMap", "") != AAX_SUCCESS) return nullptr;
     return mMaps.emplace_back(std::make_unique<FakePropertyMap>(mLog, name)).get();
   }
   AAX_Result AddName(const char* name) override
@@ -180,8 +178,7 @@ public:
   AAX_Result AddComponent(AAX_IACFComponentDescriptor* component) override
   {
     auto* fake = dynamic_cast<FakeComponentDescriptor*>(component);
-    if (fake)
-      components.push_back(fake);
+    if (fake) components.push_back(fake);
     return mLog.Record(mName, "AddComponent", fake ? fake->Name() : "<foreign>");
   }
 
@@ -205,8 +202,7 @@ public:
   AAX_IACFEffectDescriptor* NewDescriptor() override
   {
     const std::string name = "descriptor" + std::to_string(descriptors.size() + 1);
-    if (mLog.Record("collection", "NewDescriptor", "") != AAX_SUCCESS)
-      return nullptr;
+    if (mLog.Record("collection", "NewDescriptor", "") != AAX_SUCCESS) return nullptr;
     return descriptors.emplace_back(std::make_unique<FakeEffectDescriptor>(mLog, name)).get();
   }
   AAX_Result AddEffect(const char* effectID, AAX_IACFEffectDescriptor* descriptor) override
@@ -251,8 +247,7 @@ public:
   AAX_Result QueryInterface(AAX_CTypeID interfaceID, void** object) override
   {
     *object = nullptr;
-    if (interfaceID != AAX_IID_HostServices || !mOfferServices)
-      return AAX_ERROR_UNIMPLEMENTED;
+    if (interfaceID != AAX_IID_HostServices || !mOfferServices) return AAX_ERROR_UNIMPLEMENTED;
     *object = static_cast<AAX_IACFHostServices*>(this);
     return AAX_SUCCESS;
   }
@@ -307,8 +302,7 @@ public:
 
   AAX_Result GetSampleRate(double* sampleRate) const override
   {
-    if (mSampleRateResult == AAX_SUCCESS)
-      *sampleRate = mSampleRate;
+    if (mSampleRateResult == AAX_SUCCESS) *sampleRate = mSampleRate;
     return mSampleRateResult;
   }
   AAX_Result SetSignalLatency(std::int32_t samples) override

@@ -50,7 +50,10 @@ public:
     IPlugAAX::OnParamChange(idx, source, offset);
   }
   void ApplyParamChange(int idx) override { mApplied.push_back({idx, GetParam(idx)->Value()}); }
-  void InformHostOfParamChange(int idx, double normalized) override { mInformed.push_back({idx, normalized}); }
+  void InformHostOfParamChange(int idx, double normalized) override
+  {
+    mInformed.push_back({idx, normalized});
+  }
 
   std::vector<std::pair<int, EParamSource>> mSources;
   std::vector<std::pair<int, double>> mApplied;
@@ -133,8 +136,15 @@ TEST(HostRoad, IdentifiersOneToNReachTheParameterWithSourceHost)
   {
     const char* id;
     int index;
-  } cases[] = {{"1", 0}, {"3", 2}, {"0", -1}, {"4", -1}, {"Master Bypass", -1}, {"", -1},
-               {"01", -1}, {"2x", -1}, {"99999999999999999999", -1}};
+  } cases[] = {{"1", 0},
+               {"3", 2},
+               {"0", -1},
+               {"4", -1},
+               {"Master Bypass", -1},
+               {"", -1},
+               {"01", -1},
+               {"2x", -1},
+               {"99999999999999999999", -1}};
   for (const auto& c : cases)
     EXPECT_EQ(plugin.ParamIndexFromIdentifier(c.id), c.index) << c.id;
 

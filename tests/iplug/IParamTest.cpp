@@ -80,9 +80,9 @@ TEST(IParam, ConstraintRoundsSteppedHalvesAwayFromZeroThenClamps)
     const IParam* param;
     double in;
     double out;
-  } cases[] = {{&stepped, 2.5, 3.0},   {&stepped, 0.5, 1.0},  {&stepped, -2.5, -3.0},
-               {&stepped, 2.49, 2.0},  {&stepped, 15.0, 10.0}, {&stepped, -15.0, -10.0},
-               {&atten, 15.0, 12.0},   {&atten, -13.0, -12.0}, {&atten, 7.33, 7.33},
+  } cases[] = {{&stepped, 2.5, 3.0},  {&stepped, 0.5, 1.0},   {&stepped, -2.5, -3.0},
+               {&stepped, 2.49, 2.0}, {&stepped, 15.0, 10.0}, {&stepped, -15.0, -10.0},
+               {&atten, 15.0, 12.0},  {&atten, -13.0, -12.0}, {&atten, 7.33, 7.33},
                {&atten, 0.05, 0.05}};
   for (const auto& c : cases)
     EXPECT_EQ(c.param->Constrain(c.in), c.out) << c.in;

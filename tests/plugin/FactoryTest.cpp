@@ -28,10 +28,12 @@ TEST(CreatePluginInstance, ConcurrentCreationsComeOutWholeWithOneLock)
   {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-      threads.emplace_back([&created, t] {
-        for (int i = 0; i < kPerThread; ++i)
-          created[t][i] = CreatePluginInstance(iplug::CreationArgs{});
-      });
+      threads.emplace_back(
+          [&created, t]
+          {
+            for (int i = 0; i < kPerThread; ++i)
+              created[t][i] = CreatePluginInstance(iplug::CreationArgs{});
+          });
     for (std::thread& thread : threads)
       thread.join();
   }

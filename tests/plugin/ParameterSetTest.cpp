@@ -25,14 +25,14 @@ TEST(ParameterSet, DefinitionsMatchTheTable)
     const char* label;
     int precision;
   } rows[] = {
-    {kGain, "Gain", iplug::IParam::kTypeInt, 0, 0, 10, 1.0, "", 0},
-    {kHighBoost, "High Boost", iplug::IParam::kTypeDouble, 0, 0, 10, 0.1, "", 1},
-    {kHighAtten, "High Atten", iplug::IParam::kTypeDouble, 0, 0, 10, 0.1, "", 1},
-    {kLowBoost, "Low Boost", iplug::IParam::kTypeDouble, 0, 0, 10, 0.1, "", 1},
-    {kLowAtten, "Low Atten", iplug::IParam::kTypeDouble, 0, 0, 10, 0.1, "", 1},
-    {kAtten, "Atten", iplug::IParam::kTypeDouble, 0, -12, 12, 0.1, "dB", 1},
-    {kOversampling, "Oversampling", iplug::IParam::kTypeInt, 0, 0, 1, 1.0, "", 0},
-    {kBypass, "Bypass", iplug::IParam::kTypeInt, 1, 0, 1, 1.0, "", 0},
+      {kGain, "Gain", iplug::IParam::kTypeInt, 0, 0, 10, 1.0, "", 0},
+      {kHighBoost, "High Boost", iplug::IParam::kTypeDouble, 0, 0, 10, 0.1, "", 1},
+      {kHighAtten, "High Atten", iplug::IParam::kTypeDouble, 0, 0, 10, 0.1, "", 1},
+      {kLowBoost, "Low Boost", iplug::IParam::kTypeDouble, 0, 0, 10, 0.1, "", 1},
+      {kLowAtten, "Low Atten", iplug::IParam::kTypeDouble, 0, 0, 10, 0.1, "", 1},
+      {kAtten, "Atten", iplug::IParam::kTypeDouble, 0, -12, 12, 0.1, "dB", 1},
+      {kOversampling, "Oversampling", iplug::IParam::kTypeInt, 0, 0, 1, 1.0, "", 0},
+      {kBypass, "Bypass", iplug::IParam::kTypeInt, 1, 0, 1, 1.0, "", 0},
   };
   for (const auto& r : rows)
   {
@@ -126,7 +126,8 @@ TEST(ParameterSet, NewInstanceStartsAtTheDefaultsDerivedValues)
   EXPECT_EQ(plugin.mEngaged.load(), 1);
   EXPECT_EQ(plugin.mOversamplingFactor.load(), 0);
   EXPECT_EQ(plugin.mEngagedLatency.load(), 16);
-  for (const auto* knob : {&plugin.mHighBoost, &plugin.mHighAtten, &plugin.mLowBoost, &plugin.mLowAtten})
+  for (const auto* knob :
+       {&plugin.mHighBoost, &plugin.mHighAtten, &plugin.mLowBoost, &plugin.mLowAtten})
     EXPECT_EQ(knob->load(), 0.0);
 
   // The same values come out of the conversion of the defaults.

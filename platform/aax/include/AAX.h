@@ -61,7 +61,6 @@ inline const char* AAX_ResultName(AAX_Result result)
   }
 }
 
-
 // Component properties, by the numbers the host knows them by.
 enum AAX_EProperty : std::int32_t
 {

@@ -5,9 +5,9 @@
 // One embedded resource of a module, as a resource compiler stores it.
 struct Win32Resource
 {
-  const char* type;     // "PNG", "TTF"
-  const char* name;     // stored form, e.g. "\"BG@2X.PNG\""
-  WORD language;        // 2057 = English (United Kingdom)
+  const char* type; // "PNG", "TTF"
+  const char* name; // stored form, e.g. "\"BG@2X.PNG\""
+  WORD language;    // 2057 = English (United Kingdom)
   const BYTE* data;
   DWORD size;
 };

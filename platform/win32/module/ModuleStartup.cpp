@@ -16,4 +16,7 @@ struct ModuleStartup
 } sStartup;
 } // namespace
 
-HINSTANCE Win32ThisModule() { return &sModule; }
+HINSTANCE Win32ThisModule()
+{
+  return &sModule;
+}

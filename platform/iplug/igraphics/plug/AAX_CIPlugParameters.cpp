@@ -14,7 +14,10 @@ constexpr double kSwitchThreshold = 0.5;
 constexpr std::int32_t kSwitchSteps = 2;
 } // namespace
 
-void AAX_CIPlugParameters::ClearHostParameters() { mHostParameters.clear(); }
+void AAX_CIPlugParameters::ClearHostParameters()
+{
+  mHostParameters.clear();
+}
 
 void AAX_CIPlugParameters::AddHostParameter(std::string id, IParam* param)
 {
@@ -28,42 +31,36 @@ void AAX_CIPlugParameters::AddMasterBypassParameter()
 
 AAX_CParamID AAX_CIPlugParameters::HostParameterID(int index) const
 {
-  if (index < 0 || index >= static_cast<int>(mHostParameters.size()))
-    return nullptr;
+  if (index < 0 || index >= static_cast<int>(mHostParameters.size())) return nullptr;
   return mHostParameters[static_cast<std::size_t>(index)].mID.c_str();
 }
 
 const AAX_CIPlugParameters::HostParameter* AAX_CIPlugParameters::Find(AAX_CParamID id) const
 {
-  if (!id)
-    return nullptr;
+  if (!id) return nullptr;
   for (const HostParameter& p : mHostParameters)
-    if (p.mID == id)
-      return &p;
+    if (p.mID == id) return &p;
   return nullptr;
 }
 
 AAX_Result AAX_CIPlugParameters::FindForAnswer(AAX_CParamID id, const void* answer,
                                                const HostParameter*& p) const
 {
-  if (!answer)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!answer) return AAX_ERROR_NULL_OBJECT;
   p = Find(id);
   return p ? AAX_SUCCESS : AAX_ERROR_INVALID_PARAMETER_ID;
 }
 
 AAX_Result AAX_CIPlugParameters::GetNumberOfParameters(std::int32_t* count) const
 {
-  if (!count)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!count) return AAX_ERROR_NULL_OBJECT;
   *count = static_cast<std::int32_t>(mHostParameters.size());
   return AAX_SUCCESS;
 }
 
 AAX_Result AAX_CIPlugParameters::GetParameterIDFromIndex(std::int32_t index, AAX_CParamID* id) const
 {
-  if (!id)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!id) return AAX_ERROR_NULL_OBJECT;
   *id = HostParameterID(index);
   return *id ? AAX_SUCCESS : AAX_ERROR_INVALID_PARAMETER_INDEX;
 }
@@ -71,18 +68,15 @@ AAX_Result AAX_CIPlugParameters::GetParameterIDFromIndex(std::int32_t index, AAX
 AAX_Result AAX_CIPlugParameters::GetParameterName(AAX_CParamID id, const char** name) const
 {
   const HostParameter* p = nullptr;
-  if (const AAX_Result result = FindForAnswer(id, name, p))
-    return result;
+  if (const AAX_Result result = FindForAnswer(id, name, p)) return result;
   *name = p->mName.c_str();
   return AAX_SUCCESS;
 }
 
-AAX_Result AAX_CIPlugParameters::GetParameterIsAutomatable(AAX_CParamID id,
-                                                           bool* automatable) const
+AAX_Result AAX_CIPlugParameters::GetParameterIsAutomatable(AAX_CParamID id, bool* automatable) const
 {
   const HostParameter* p = nullptr;
-  if (const AAX_Result result = FindForAnswer(id, automatable, p))
-    return result;
+  if (const AAX_Result result = FindForAnswer(id, automatable, p)) return result;
   *automatable = p->mParam ? p->mParam->GetCanAutomate() : true;
   return AAX_SUCCESS;
 }
@@ -91,8 +85,7 @@ AAX_Result AAX_CIPlugParameters::GetParameterNumberOfSteps(AAX_CParamID id,
                                                            std::int32_t* steps) const
 {
   const HostParameter* p = nullptr;
-  if (const AAX_Result result = FindForAnswer(id, steps, p))
-    return result;
+  if (const AAX_Result result = FindForAnswer(id, steps, p)) return result;
   if (!p->mParam)
     *steps = kSwitchSteps;
   else if (p->mParam->GetStepped())
@@ -107,8 +100,7 @@ AAX_Result AAX_CIPlugParameters::GetParameterValueString(AAX_CParamID id, double
                                                          char* text, std::int32_t capacity) const
 {
   const HostParameter* p = nullptr;
-  if (const AAX_Result result = FindForAnswer(id, capacity > 0 ? text : nullptr, p))
-    return result;
+  if (const AAX_Result result = FindForAnswer(id, capacity > 0 ? text : nullptr, p)) return result;
 
   std::string shown;
   if (!p->mParam)
@@ -131,8 +123,7 @@ AAX_Result AAX_CIPlugParameters::GetParameterDefaultNormalizedValue(AAX_CParamID
                                                                     double* value) const
 {
   const HostParameter* p = nullptr;
-  if (const AAX_Result result = FindForAnswer(id, value, p))
-    return result;
+  if (const AAX_Result result = FindForAnswer(id, value, p)) return result;
   *value = p->mParam ? p->mParam->ToNormalized(p->mParam->GetDefault()) : 0.0;
   return AAX_SUCCESS;
 }
@@ -140,8 +131,7 @@ AAX_Result AAX_CIPlugParameters::GetParameterDefaultNormalizedValue(AAX_CParamID
 AAX_Result AAX_CIPlugParameters::GetParameterNormalizedValue(AAX_CParamID id, double* value) const
 {
   const HostParameter* p = nullptr;
-  if (const AAX_Result result = FindForAnswer(id, value, p))
-    return result;
+  if (const AAX_Result result = FindForAnswer(id, value, p)) return result;
   *value = p->mParam ? p->mParam->GetNormalized() : (IsMasterBypassed() ? 1.0 : 0.0);
   return AAX_SUCCESS;
 }
@@ -149,8 +139,7 @@ AAX_Result AAX_CIPlugParameters::GetParameterNormalizedValue(AAX_CParamID id, do
 AAX_Result AAX_CIPlugParameters::SetParameterNormalizedValue(AAX_CParamID id, double value)
 {
   const HostParameter* p = Find(id);
-  if (!p)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
+  if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
   if (!p->mParam)
   {
     mMasterBypass.store(value >= kSwitchThreshold, std::memory_order_relaxed);

@@ -14,7 +14,7 @@
 namespace iplug
 {
 IPlugAAX::IPlugAAX(const CreationArgs&, const PluginProfile& profile)
-  : IPlugAPIBase(profile), IPlugProcessor(profile), mReportedLatency(GetLatency())
+    : IPlugAPIBase(profile), IPlugProcessor(profile), mReportedLatency(GetLatency())
 {
   ResizeBypassDelay(GetLatency());
 }
@@ -23,13 +23,11 @@ IPlugAAX::~IPlugAAX() = default;
 
 int IPlugAAX::ParamIndexFromIdentifier(const char* identifier) const
 {
-  if (!identifier || !*identifier || *identifier == '0')
-    return kNoParameter;
+  if (!identifier || !*identifier || *identifier == '0') return kNoParameter;
   long value = 0;
   for (const char* c = identifier; *c; ++c)
   {
-    if (*c < '0' || *c > '9' || value > NParams())
-      return kNoParameter;
+    if (*c < '0' || *c > '9' || value > NParams()) return kNoParameter;
     value = value * 10 + (*c - '0');
   }
   return (value >= 1 && value <= NParams()) ? static_cast<int>(value - 1) : kNoParameter;
@@ -38,8 +36,7 @@ int IPlugAAX::ParamIndexFromIdentifier(const char* identifier) const
 bool IPlugAAX::UpdateParameterFromHost(const char* identifier, double normalizedValue)
 {
   const int paramIdx = ParamIndexFromIdentifier(identifier);
-  if (paramIdx == kNoParameter)
-    return false;
+  if (paramIdx == kNoParameter) return false;
   SetParameterValueFromHost(paramIdx, normalizedValue);
   return true;
 }
@@ -72,18 +69,15 @@ AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID id, double norm
 
 void IPlugAAX::InformHostOfParamChange(int paramIdx, double normalizedValue)
 {
-  if (paramIdx < 0 || paramIdx >= NParams())
-    return;
+  if (paramIdx < 0 || paramIdx >= NParams()) return;
   AAX_IController* controller = Controller();
   AAX_CParamID id = HostParameterID(paramIdx);
-  if (controller && id)
-    controller->PostSetValueRequest(id, normalizedValue);
+  if (controller && id) controller->PostSetValueRequest(id, normalizedValue);
 }
 
 void IPlugAAX::SetLatency(int latency)
 {
-  if (AAX_IController* controller = Controller())
-    controller->SetSignalLatency(latency);
+  if (AAX_IController* controller = Controller()) controller->SetSignalLatency(latency);
   IPlugProcessor::SetLatency(latency);
   mReportedLatency.store(latency, std::memory_order_relaxed);
   ResizeBypassDelay(latency);
@@ -91,16 +85,14 @@ void IPlugAAX::SetLatency(int latency)
 
 AAX_Result IPlugAAX::GetSignalLatency(std::int32_t* samples) const
 {
-  if (!samples)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!samples) return AAX_ERROR_NULL_OBJECT;
   *samples = mReportedLatency.load(std::memory_order_relaxed);
   return AAX_SUCCESS;
 }
 
 void IPlugAAX::EnsureScratch(int nFrames)
 {
-  if (nFrames <= mScratchFrames)
-    return;
+  if (nFrames <= mScratchFrames) return;
   mScratch.assign(static_cast<std::size_t>(nFrames) * 2 * kNumProcessChannels, 0.0);
   mScratchFrames = nFrames;
 }
@@ -130,15 +122,12 @@ void IPlugAAX::RunBypassDelay(const float* const* in, float* const* out, int nFr
       const float v = x ? x[i] : 0.f;
       if (length == 0)
       {
-        if (y)
-          y[i] = v;
+        if (y) y[i] = v;
         continue;
       }
-      if (y)
-        y[i] = line[pos];
+      if (y) y[i] = line[pos];
       line[pos] = v;
-      if (++pos == length)
-        pos = 0;
+      if (++pos == length) pos = 0;
     }
   }
   mBypassDelayPos = pos;
@@ -146,8 +135,7 @@ void IPlugAAX::RunBypassDelay(const float* const* in, float* const* out, int nFr
 
 AAX_Result IPlugAAX::RenderAudio(const AAX_SRenderContext* context)
 {
-  if (!context)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!context) return AAX_ERROR_NULL_OBJECT;
   assert(context->fNumInputChannels <= kNumProcessChannels &&
          context->fNumOutputChannels <= kNumProcessChannels);
   const int nFrames = std::max(context->fNumFrames, 0);
@@ -206,39 +194,32 @@ namespace
 // The host's chunk, bounded so that its size fits the framework's byte chunk.
 bool CopyHostChunk(const AAX_SPlugInChunk& chunk, IByteChunk& state)
 {
-  if (chunk.fSize > static_cast<std::uint32_t>(INT_MAX))
-    return false;
-  if (chunk.fSize > 0)
-    state.PutBytes(chunk.fData, static_cast<int>(chunk.fSize));
+  if (chunk.fSize > static_cast<std::uint32_t>(INT_MAX)) return false;
+  if (chunk.fSize > 0) state.PutBytes(chunk.fData, static_cast<int>(chunk.fSize));
   return true;
 }
 } // namespace
 
 AAX_Result IPlugAAX::GetNumberOfChunks(std::int32_t* count) const
 {
-  if (!count)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!count) return AAX_ERROR_NULL_OBJECT;
   *count = 1;
   return AAX_SUCCESS;
 }
 
 AAX_Result IPlugAAX::GetChunkIDFromIndex(std::int32_t index, AAX_CTypeID* chunkID) const
 {
-  if (!chunkID)
-    return AAX_ERROR_NULL_OBJECT;
-  if (index != 0)
-    return AAX_ERROR_INVALID_CHUNK_INDEX;
+  if (!chunkID) return AAX_ERROR_NULL_OBJECT;
+  if (index != 0) return AAX_ERROR_INVALID_CHUNK_INDEX;
   *chunkID = static_cast<AAX_CTypeID>(GetUniqueID());
   return AAX_SUCCESS;
 }
 
 AAX_Result IPlugAAX::GetChunkSize(AAX_CTypeID chunkID, std::uint32_t* size) const
 {
-  if (!size)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!size) return AAX_ERROR_NULL_OBJECT;
   *size = 0;
-  if (chunkID != static_cast<AAX_CTypeID>(GetUniqueID()))
-    return AAX_ERROR_INVALID_CHUNK_ID;
+  if (chunkID != static_cast<AAX_CTypeID>(GetUniqueID())) return AAX_ERROR_INVALID_CHUNK_ID;
   IByteChunk state;
   WriteStateChunk(state);
   *size = static_cast<std::uint32_t>(state.Size());
@@ -247,19 +228,14 @@ AAX_Result IPlugAAX::GetChunkSize(AAX_CTypeID chunkID, std::uint32_t* size) cons
 
 AAX_Result IPlugAAX::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk) const
 {
-  if (!chunk)
-    return AAX_ERROR_NULL_OBJECT;
-  if (chunkID != static_cast<AAX_CTypeID>(GetUniqueID()))
-    return AAX_ERROR_INVALID_CHUNK_ID;
+  if (!chunk) return AAX_ERROR_NULL_OBJECT;
+  if (chunkID != static_cast<AAX_CTypeID>(GetUniqueID())) return AAX_ERROR_INVALID_CHUNK_ID;
   IByteChunk state;
   WriteStateChunk(state);
   const auto size = static_cast<std::uint32_t>(state.Size());
-  if (!chunk->fData)
-    return AAX_ERROR_NULL_OBJECT;
-  if (chunk->fSize < size)
-    return AAX_ERROR_INCORRECT_CHUNK_SIZE;
-  if (size > 0)
-    std::memcpy(chunk->fData, state.GetData(), size);
+  if (!chunk->fData) return AAX_ERROR_NULL_OBJECT;
+  if (chunk->fSize < size) return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+  if (size > 0) std::memcpy(chunk->fData, state.GetData(), size);
   chunk->fSize = size;
   chunk->fChunkID = chunkID;
   return AAX_SUCCESS;
@@ -267,15 +243,11 @@ AAX_Result IPlugAAX::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk) cons
 
 AAX_Result IPlugAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
 {
-  if (!chunk)
-    return AAX_ERROR_NULL_OBJECT;
-  if (chunkID != static_cast<AAX_CTypeID>(GetUniqueID()))
-    return AAX_ERROR_INVALID_CHUNK_ID;
-  if (chunk->fSize > 0 && !chunk->fData)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!chunk) return AAX_ERROR_NULL_OBJECT;
+  if (chunkID != static_cast<AAX_CTypeID>(GetUniqueID())) return AAX_ERROR_INVALID_CHUNK_ID;
+  if (chunk->fSize > 0 && !chunk->fData) return AAX_ERROR_NULL_OBJECT;
   IByteChunk state;
-  if (!CopyHostChunk(*chunk, state))
-    return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+  if (!CopyHostChunk(*chunk, state)) return AAX_ERROR_INCORRECT_CHUNK_SIZE;
 
   // Whatever the chunk holds is restored, also when it ends early; the host still learns of
   // every value, and then of the short chunk.
@@ -289,8 +261,7 @@ AAX_Result IPlugAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk
 
 AAX_Result IPlugAAX::CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual) const
 {
-  if (!chunk || !isEqual)
-    return AAX_ERROR_NULL_OBJECT;
+  if (!chunk || !isEqual) return AAX_ERROR_NULL_OBJECT;
   if (chunk->fChunkID != static_cast<AAX_CTypeID>(GetUniqueID()))
   {
     *isEqual = true;

@@ -20,8 +20,7 @@ using AAX::Exception::ThrowIfError;
 
 template <class T> T* RequireObject(T* object)
 {
-  if (!object)
-    throw AAX::Exception::ResultError(AAX_ERROR_NULL_OBJECT);
+  if (!object) throw AAX::Exception::ResultError(AAX_ERROR_NULL_OBJECT);
   return object;
 }
 
@@ -40,15 +39,11 @@ void AddProperties(AAX_IPropertyMap& properties, const SetupInfo& s)
     add(AAX_eProperty_HybridOutputStemFormat, s.mHybridOutputStemFormat);
   }
   add(AAX_eProperty_CanBypass, s.mBypassable ? 1 : 0);
-  if (s.mProperty151Flag)
-    add(AAX_eProperty_HostDefined151, 1);
+  if (s.mProperty151Flag) add(AAX_eProperty_HostDefined151, 1);
   add(AAX_eProperty_HostDefined300, 1);
-  if (!s.mProperty304Flag)
-    add(AAX_eProperty_HostDefined304, 0);
-  if (s.mTransportWanted)
-    add(AAX_eProperty_UsesTransport, 1);
-  if (s.mSideChainWanted)
-    add(AAX_eProperty_SupportsSideChainInput, 1);
+  if (!s.mProperty304Flag) add(AAX_eProperty_HostDefined304, 0);
+  if (s.mTransportWanted) add(AAX_eProperty_UsesTransport, 1);
+  if (s.mSideChainWanted) add(AAX_eProperty_SupportsSideChainInput, 1);
   add(AAX_eProperty_ManufacturerID, code(s.mMakerCode));
   add(AAX_eProperty_ProductID, code(s.mProductCode));
   add(AAX_eProperty_PlugInID_Native, code(s.mNativeTypeCode));
@@ -59,8 +54,8 @@ void AddProperties(AAX_IPropertyMap& properties, const SetupInfo& s)
 void AddNodes(AAX_IComponentDescriptor& component, const SetupInfo& s)
 {
   if (s.mTransportWanted)
-    ThrowIfError(component.AddMIDINode(AAX_eMIDINodeType_Transport, kTransportNodeName,
-                                       kTransportNodeMask));
+    ThrowIfError(
+        component.AddMIDINode(AAX_eMIDINodeType_Transport, kTransportNodeName, kTransportNodeMask));
   if (s.mGlobalMIDIWanted)
     ThrowIfError(
         component.AddMIDINode(AAX_eMIDINodeType_Global, s.mGlobalMIDINode, s.mGlobalMIDIMask));
@@ -71,19 +66,18 @@ void AddNodes(AAX_IComponentDescriptor& component, const SetupInfo& s)
     const int additional =
         std::clamp<int>(s.mNumAdditionalInputMIDINodes, 0, kMaxAdditionalMIDINodes);
     for (int i = 0; i < additional; ++i)
-      ThrowIfError(component.AddMIDINode(AAX_eMIDINodeType_LocalInput, s.mInputMIDINode,
-                                         s.mInputMIDIMask));
+      ThrowIfError(
+          component.AddMIDINode(AAX_eMIDINodeType_LocalInput, s.mInputMIDINode, s.mInputMIDIMask));
   }
   if (s.mOutputMIDIWanted)
-    ThrowIfError(component.AddMIDINode(AAX_eMIDINodeType_LocalOutput, s.mOutputMIDINode,
-                                       s.mOutputMIDIMask));
+    ThrowIfError(
+        component.AddMIDINode(AAX_eMIDINodeType_LocalOutput, s.mOutputMIDINode, s.mOutputMIDIMask));
   if (s.mMeterCount > 0 && s.mMeterIDList)
     ThrowIfError(component.AddMeters(s.mMeterIDList, static_cast<std::uint32_t>(s.mMeterCount)));
   const int auxCount = std::clamp<int>(s.mNumAuxOutputStems, 0, kMaxAuxOutputStems);
   for (int i = 0; i < auxCount; ++i)
     ThrowIfError(component.AddAuxOutputStem(s.mAuxOutputFormats[i], s.mAuxOutputNames[i]));
-  if (s.mSideChainWanted)
-    ThrowIfError(component.AddSideChainIn());
+  if (s.mSideChainWanted) ThrowIfError(component.AddSideChainIn());
 }
 } // namespace
 
@@ -94,13 +88,15 @@ SetupInfo::SetupInfo()
 
 AAX_EStemFormat GetBusStemFormat(const IOConfig& config, ERoute direction, int busIdx)
 {
-  if (busIdx < 0 || busIdx >= config.NBuses(direction))
-    return AAX_eStemFormat_None;
+  if (busIdx < 0 || busIdx >= config.NBuses(direction)) return AAX_eStemFormat_None;
   switch (config.NChansOnBus(direction, busIdx))
   {
-  case 1: return AAX_eStemFormat_Mono;
-  case 2: return AAX_eStemFormat_Stereo;
-  default: return AAX_eStemFormat_None;
+  case 1:
+    return AAX_eStemFormat_Mono;
+  case 2:
+    return AAX_eStemFormat_Stereo;
+  default:
+    return AAX_eStemFormat_None;
   }
 }
 
@@ -125,5 +121,8 @@ AAX_Result DescribeComponent(AAX_IEffectDescriptor& descriptor, const SetupInfo&
   return AAX_SUCCESS;
 }
 
-IACFUnknown* CreateNoEffectGUI() { return nullptr; }
+IACFUnknown* CreateNoEffectGUI()
+{
+  return nullptr;
+}
 } // namespace iplug

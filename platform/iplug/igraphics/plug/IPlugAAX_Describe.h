@@ -75,8 +75,7 @@ template <auto Factory> IACFUnknown* CreateEffectParameters()
   try
   {
     IPlugAAX* plug = Factory(CreationArgs{});
-    if (!plug)
-      return nullptr;
+    if (!plug) return nullptr;
     return static_cast<AAX_IEffectParameters*>(static_cast<AAX_CIPlugParameters*>(plug));
   }
   catch (...)

@@ -8,15 +8,16 @@
 namespace iplug
 {
 IPluginBase::IPluginBase(const PluginProfile& p)
-  : IGEditorDelegate(p.nParams), mPluginName(p.pluginName), mProductName(p.productName),
-    mMfrName(p.mfrName), mChannelIOStr(p.channelIOStr), mBundleID(p.bundleID ? p.bundleID : ""),
-    mVersion(p.vendorVersion), mUniqueID(p.uniqueID), mMfrID(p.mfrID), mPluginType(p.plugType),
-    mDoesMIDIIn(p.plugDoesMidiIn), mDoesMIDIOut(p.plugDoesMidiOut), mStateChunks(p.plugDoesChunks),
-    mHasUI(p.plugHasUI), mHostResize(p.plugHostResize), mEditorWidth(p.plugWidth),
-    mEditorHeight(p.plugHeight), mMinWidth(std::min(p.plugMinWidth, p.plugMaxWidth)),
-    mMaxWidth(std::max(p.plugMinWidth, p.plugMaxWidth)),
-    mMinHeight(std::min(p.plugMinHeight, p.plugMaxHeight)),
-    mMaxHeight(std::max(p.plugMinHeight, p.plugMaxHeight))
+    : IGEditorDelegate(p.nParams), mPluginName(p.pluginName), mProductName(p.productName),
+      mMfrName(p.mfrName), mChannelIOStr(p.channelIOStr), mBundleID(p.bundleID ? p.bundleID : ""),
+      mVersion(p.vendorVersion), mUniqueID(p.uniqueID), mMfrID(p.mfrID), mPluginType(p.plugType),
+      mDoesMIDIIn(p.plugDoesMidiIn), mDoesMIDIOut(p.plugDoesMidiOut),
+      mStateChunks(p.plugDoesChunks), mHasUI(p.plugHasUI), mHostResize(p.plugHostResize),
+      mEditorWidth(p.plugWidth), mEditorHeight(p.plugHeight),
+      mMinWidth(std::min(p.plugMinWidth, p.plugMaxWidth)),
+      mMaxWidth(std::max(p.plugMinWidth, p.plugMaxWidth)),
+      mMinHeight(std::min(p.plugMinHeight, p.plugMaxHeight)),
+      mMaxHeight(std::max(p.plugMinHeight, p.plugMaxHeight))
 {
   // Preset slots are created empty; this framework keeps no preset data in them.
   mPresetNames.assign(static_cast<size_t>(std::max(p.nPresets, 0)), "empty");
@@ -51,8 +52,7 @@ int IPluginBase::UnserializeParams(const IByteChunk& chunk, int startPos)
     pos = chunk.Get(&v, pos);
     // A chunk that ends before a value's eight bytes leaves that parameter (and the ones after
     // it) as they are: a truncated or older preset must not silently change them.
-    if (pos >= 0)
-      GetParam(i)->Set(v);
+    if (pos >= 0) GetParam(i)->Set(v);
   }
   for (int i = 0; i < NParams(); ++i)
     OnParamChange(i, kPresetRecall);
@@ -64,13 +64,11 @@ bool IPluginBase::CompareStateChunk(const uint8_t* data, int size, int startPos)
   for (int i = 0; i < NParams(); ++i)
   {
     const long offset = static_cast<long>(startPos) + 8L * i;
-    if (startPos < 0 || offset + 8 > size)
-      return false;
+    if (startPos < 0 || offset + 8 > size) return false;
     double stored;
     std::memcpy(&stored, data + offset, sizeof stored);
     const float diff = static_cast<float>(stored) - static_cast<float>(GetParam(i)->Value());
-    if (!(std::fabs(diff) < 1e-5))
-      return false;
+    if (!(std::fabs(diff) < 1e-5)) return false;
   }
   return true;
 }
