@@ -2,11 +2,9 @@
 // scale of 2, where one pixel of the window is one pixel of the stored artwork.
 #include "EditorFixture.h"
 
-#include "plugin/config/ModuleEntry.h"
+#include "StoredArt.h"
 
 #include "IBitmapBase.h"
-
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,37 +14,6 @@ using namespace iplug::igraphics;
 
 namespace
 {
-struct Image
-{
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
-
-  const unsigned char* At(int x, int y) const
-  {
-    return &rgba[(static_cast<size_t>(y) * w + x) * 4];
-  }
-};
-
-// A stored artwork of the module, decoded to RGBA.
-Image StoredArt(const char* storedName)
-{
-  const Win32ResourceTable& table = *gModuleHandle->resources;
-  for (size_t i = 0; i < table.count; ++i)
-    if (std::string(table.entries[i].name) == storedName)
-    {
-      Image image;
-      int n = 0;
-      unsigned char* p =
-          stbi_load_from_memory(table.entries[i].data, static_cast<int>(table.entries[i].size),
-                                &image.w, &image.h, &n, 4);
-      if (!p) return {};
-      image.rgba.assign(p, p + static_cast<size_t>(image.w) * image.h * 4);
-      stbi_image_free(p);
-      return image;
-    }
-  return {};
-}
-
 // Largest channel difference between the window's pixels over a region and the given frame of
 // an artwork (frames stacked vertically, each frameH pixels high) laid over the background at
 // the same place. The region is in window pixels; its top-left shows the frame's top-left.

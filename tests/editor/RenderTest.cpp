@@ -1,9 +1,7 @@
 // Real pixels: the window's surface after drawing through NanoVG on OSMesa.
 #include "EditorFixture.h"
 
-#include "plugin/config/ModuleEntry.h"
-
-#include <stb/stb_image.h>
+#include "StoredArt.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,36 +11,6 @@ using namespace iplug::igraphics;
 
 namespace
 {
-struct Image
-{
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
-
-  const unsigned char* At(int x, int y) const
-  {
-    return &rgba[(static_cast<size_t>(y) * w + x) * 4];
-  }
-};
-
-// The stored background artwork, decoded.
-Image BackgroundArt()
-{
-  const Win32ResourceTable& table = *gModuleHandle->resources;
-  for (size_t i = 0; i < table.count; ++i)
-    if (std::string(table.entries[i].name) == "\"BG@2X.PNG\"")
-    {
-      Image image;
-      int n = 0;
-      unsigned char* p =
-          stbi_load_from_memory(table.entries[i].data, static_cast<int>(table.entries[i].size),
-                                &image.w, &image.h, &n, 4);
-      image.rgba.assign(p, p + static_cast<size_t>(image.w) * image.h * 4);
-      stbi_image_free(p);
-      return image;
-    }
-  return {};
-}
-
 // Mean absolute difference of the channels over a region, in levels.
 double MeanDifference(const Image& a, const Image& b, const IRECT& r)
 {
@@ -82,7 +50,7 @@ TEST_F(RenderTest, ScreenshotShowsTheBackgroundAtTheWindowsPixelSize)
   ASSERT_EQ(shot.h, 295);
 
   // Away from the controls each screen pixel is the mean of a 2 x 2 block of the artwork.
-  const Image art = BackgroundArt();
+  const Image art = StoredArt("\"BG@2X.PNG\"");
   ASSERT_EQ(art.w, 1586);
   double worst = 0.0;
   int checked = 0;
