@@ -2,6 +2,7 @@
 // channel, the master bypass delayed by the reported latency, the reset when the block grows,
 // and the latency setter.
 #include "tests/aaxwrapper/WrapperFixture.h"
+#include "tests/common/HalfbandRunAlike.h"
 
 #include <gtest/gtest.h>
 
@@ -202,16 +203,6 @@ TEST(LatencySetter, TellsTheHostStoresAndRestartsTheDelayLine)
 
 // The chain's halfband objects, as the block processing finds them. Reading them through this
 // one place keeps the checks below independent of how the plug-in names its members.
-struct HalfbandObjects
-{
-  explicit HalfbandObjects(const Velmo& v)
-      : up(v.mUpFilters), down(v.mDownFilters), decimators(v.mDecimators)
-  {
-  }
-  StereoHalfbandFilter up, down;
-  StereoHalfbandDecimator decimators;
-};
-
 constexpr int kFilterTaps = 129;
 constexpr int kDecimatorTaps = 65;
 
@@ -250,52 +241,6 @@ bool HistoriesCleared(const std::vector<double>& halfband)
   for (std::size_t i = 0; i < kHistoryValues; ++i)
     if (halfband[i] != 0.0 || std::signbit(halfband[i])) return false;
   return true;
-}
-
-// The objects continue exactly as objects in their start state whose offsets stand where these
-// stand: fed the same samples, they give the same outputs to the bit. This also sees state a
-// reset must clear that the history places do not show.
-::testing::AssertionResult RunLikeClearedObjects(HalfbandObjects h)
-{
-  HalfbandObjects fresh = h;
-  for (StereoHalfbandFilter* f : {&fresh.up, &fresh.down})
-  {
-    const Double2 offset = f->mDenormalOffset;
-    *f = StereoHalfbandFilter();
-    f->mDenormalOffset = offset;
-  }
-  fresh.decimators = StereoHalfbandDecimator();
-  // The calls the block processing makes: the up filter on zero-stuffed pairs, the down filter
-  // keeping the first output of each pair, the decimator on pairs.
-  constexpr int kCalls = 300;
-  const std::vector<float> left = Noise(kCalls, 77), right = Noise(kCalls, 78);
-  std::vector<Double2> x(kCalls), z(kCalls);
-  for (int n = 0; n < kCalls; ++n)
-  {
-    x[n] = MakeDouble2(left[n], right[n]);
-    z[n] = MakeDouble2(right[n], left[n]);
-  }
-  const auto run = [&](HalfbandObjects& o)
-  {
-    std::vector<Double2> first(kCalls), second(kCalls), down(kCalls), out(kCalls);
-    o.up.ProcessStuffedPairs(x.data(), first.data(), second.data(), kCalls);
-    o.down.ProcessThenPush(first.data(), second.data(), down.data(), kCalls);
-    for (int n = 0; n < kCalls; ++n)
-      out[n] = o.decimators.Process(x[n], z[n]);
-    std::vector<Double2> all = first;
-    all.insert(all.end(), second.begin(), second.end());
-    all.insert(all.end(), down.begin(), down.end());
-    all.insert(all.end(), out.begin(), out.end());
-    return all;
-  };
-  const std::vector<Double2> got = run(h), want = run(fresh);
-  for (std::size_t i = 0; i < got.size(); ++i)
-    for (int lane = 0; lane < 2; ++lane)
-      if (std::memcmp(&got[i], &want[i], sizeof(Double2)) != 0)
-        return ::testing::AssertionFailure()
-               << "output " << i << " (of 4 runs of " << kCalls << ") lane " << lane
-               << " differs: " << GetLane(got[i], lane) << " vs " << GetLane(want[i], lane);
-  return ::testing::AssertionSuccess();
 }
 
 // What the reset leaves alone: the recursive sections (histories and coefficients), the chain

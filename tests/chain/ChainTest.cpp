@@ -1,4 +1,5 @@
 #include "tests/chain/ChainHarness.h"
+#include "tests/common/HalfbandRunAlike.h"
 
 #include <gtest/gtest.h>
 
@@ -415,29 +416,7 @@ TEST(Chain, HalfbandObjectsAtStartAndAfterTheReset)
 
   // After the reset each object runs exactly as a new one given the same offset: nothing of the
   // old signal, nor of what the filters had noted about it, is left.
-  StereoHalfbandFilter up = v->mUpFilters;
-  StereoHalfbandFilter down = v->mDownFilters;
-  StereoHalfbandDecimator decimator = v->mDecimators;
-  StereoHalfbandFilter freshUp;
-  StereoHalfbandFilter freshDown;
-  StereoHalfbandDecimator freshDecimator;
-  freshUp.mDenormalOffset = freshDown.mDenormalOffset = MakeDouble2(1e-15, 1e-15);
-  std::vector<Double2> x(300), first(300), second(300), out(300), y(300);
-  std::vector<Double2> fFirst(300), fSecond(300), fOut(300), fY(300);
-  for (int i = 0; i < 300; ++i)
-    x[i] = i < 20 ? MakeDouble2(dist(rng), dist(rng)) : Broadcast<Double2>(0.0);
-  up.ProcessStuffedPairs(x.data(), first.data(), second.data(), 300);
-  freshUp.ProcessStuffedPairs(x.data(), fFirst.data(), fSecond.data(), 300);
-  down.ProcessThenPush(first.data(), second.data(), out.data(), 300);
-  freshDown.ProcessThenPush(first.data(), second.data(), fOut.data(), 300);
-  decimator.Process(x.data(), first.data(), y.data(), 300);
-  freshDecimator.Process(x.data(), first.data(), fY.data(), 300);
-  for (int i = 0; i < 300; ++i)
-    for (int lane = 0; lane < 2; ++lane)
-      ASSERT_TRUE(SameBits(first[i][lane], fFirst[i][lane]) &&
-                  SameBits(second[i][lane], fSecond[i][lane]) &&
-                  SameBits(out[i][lane], fOut[i][lane]) && SameBits(y[i][lane], fY[i][lane]))
-          << "frame " << i << " lane " << lane;
+  EXPECT_TRUE(RunLikeClearedObjects(HalfbandObjects(*v)));
 
   // One more call leaves the up filters at -1e-15; the reset keeps that sign too.
   v->mUpFilters.Process(MakeDouble2(0.5, -0.5));

@@ -1,0 +1,68 @@
+#pragma once
+// A check that the chain's six halfband objects hold no state beyond what their start state
+// and offsets give: a copy of them runs to the bit like new objects given the same offsets.
+#include "dsp/ChainState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+// Copies of the chain's halfband objects.
+struct HalfbandObjects
+{
+  explicit HalfbandObjects(const ChainState& chain)
+      : up(chain.mUpFilters), down(chain.mDownFilters), decimators(chain.mDecimators)
+  {
+  }
+  StereoHalfbandFilter up, down;
+  StereoHalfbandDecimator decimators;
+};
+
+// The objects continue exactly as objects in their start state whose offsets stand where these
+// stand: fed the same samples, they give the same outputs to the bit. This also sees state a
+// reset must clear that the history places do not show.
+inline ::testing::AssertionResult RunLikeClearedObjects(HalfbandObjects h)
+{
+  HalfbandObjects fresh = h;
+  for (StereoHalfbandFilter* f : {&fresh.up, &fresh.down})
+  {
+    const Double2 offset = f->mDenormalOffset;
+    *f = StereoHalfbandFilter();
+    f->mDenormalOffset = offset;
+  }
+  fresh.decimators = StereoHalfbandDecimator();
+  // The calls the block processing makes: the up filter on zero-stuffed pairs, the down filter
+  // keeping the first output of each pair, the decimator on pairs.
+  constexpr int kCalls = 300;
+  std::mt19937 rng(77);
+  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  std::vector<Double2> x(kCalls), z(kCalls);
+  for (int n = 0; n < kCalls; ++n)
+  {
+    x[n] = MakeDouble2(dist(rng), dist(rng));
+    z[n] = MakeDouble2(dist(rng), dist(rng));
+  }
+  const auto run = [&](HalfbandObjects& o)
+  {
+    std::vector<Double2> first(kCalls), second(kCalls), down(kCalls), out(kCalls);
+    o.up.ProcessStuffedPairs(x.data(), first.data(), second.data(), kCalls);
+    o.down.ProcessThenPush(first.data(), second.data(), down.data(), kCalls);
+    for (int n = 0; n < kCalls; ++n)
+      out[n] = o.decimators.Process(x[n], z[n]);
+    std::vector<Double2> all = first;
+    all.insert(all.end(), second.begin(), second.end());
+    all.insert(all.end(), down.begin(), down.end());
+    all.insert(all.end(), out.begin(), out.end());
+    return all;
+  };
+  const std::vector<Double2> got = run(h), want = run(fresh);
+  for (std::size_t i = 0; i < got.size(); ++i)
+    for (int lane = 0; lane < 2; ++lane)
+      if (std::memcmp(&got[i], &want[i], sizeof(Double2)) != 0)
+        return ::testing::AssertionFailure()
+               << "output " << i << " (of 4 runs of " << kCalls << ") lane " << lane
+               << " differs: " << GetLane(got[i], lane) << " vs " << GetLane(want[i], lane);
+  return ::testing::AssertionSuccess();
+}
