@@ -58,6 +58,13 @@ struct ChainState
 
   std::atomic<int32_t> mEngagedLatency;
 
+  // The check for NaN and infinities runs at the end of every processing chunk of the stream,
+  // chunks counted from the first sample the object processes, so where it runs does not depend
+  // on how the host splits the stream into blocks. These are the frames processed since the
+  // last chunk end and a probe of their input (NaN in a lane that took a non-finite sample).
+  int mChunkFrames;
+  Double2 mChunkInputProbe;
+
   // The latency to report after a block: the engaged latency while engaged, else 0.
   int32_t WantedLatency() const;
 };

@@ -2,6 +2,7 @@
 
 #include "dsp/Saturate.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstdint>
@@ -20,7 +21,8 @@ constexpr double kLowAttenMin = 0.99, kLowAttenMax = 0.1; // reversed: more knob
 constexpr double kHighAttenPoleShift = 0.05;
 constexpr double kGainFilterScale = 0.9;
 constexpr double kSectionWidth = 1.0;
-// Samples per stage-by-stage pass; the stack holds a few arrays of this length.
+// Samples per stage-by-stage pass, and the stream's chunk for the non-finite check; the stack
+// holds a few arrays of this length.
 constexpr int kChunk = 64;
 
 void FillMap(RangeMap& map, double value, double outMin, double outMax)
@@ -110,20 +112,23 @@ void RunFrames(ChainState& chain, const double* const* inputs, double* const* ou
   Double2 equalisedZero[kChunk];
   Double2 decimated[kChunk];
 
-  for (int start = 0; start < nFrames; start += kChunk)
+  // Each pass ends where the block or the stream's current chunk ends, whichever comes first.
+  for (int start = 0, count = 0; start < nFrames; start += count)
   {
-    const int count = nFrames - start < kChunk ? nFrames - start : kChunk;
+    count = std::min(nFrames - start, kChunk - chain.mChunkFrames);
     const double* inL = inputs[0] + start;
     const double* inR = inputs[1] + start;
     double* outL = outputs[0] + start;
     double* outR = outputs[1] + start;
 
     // Offset, and the oversampling factor as each sample reads it.
+    Double2 inputProbe = chain.mChunkInputProbe;
     for (int i = 0; i < count; ++i)
     {
       offset = -offset;
       offsets[i] = Broadcast<Double2>(offset);
       shifted[i] = offsets[i] + MakeDouble2(inL[i], inR[i]);
+      inputProbe = inputProbe + NonFiniteProbe(shifted[i]);
       factor[i] = chain.mOversamplingFactor.load(kRelaxed);
     }
 
@@ -137,25 +142,31 @@ void RunFrames(ChainState& chain, const double* const* inputs, double* const* ou
     }
     chain.mDecimators.Process(equalisedReal, equalisedZero, decimated, count);
 
-    // A NaN or infinity that reached a recursive section would stay in it for ever. Any such
-    // value ends in the sections' state, so a clean state at the end of a chunk means nothing is
-    // left to clear: finite input never goes further than this test. Otherwise the lanes that
-    // hold one are cleared in every filter, so the output is finite again within a chunk of the
-    // last bad value leaving the halfband histories, whatever the host's block size. The offsets
-    // are not state of this kind and keep their signs.
-    const Double2 notFinite =
-        low.NonFinite() + highBoost.NonFinite() + highAtten.NonFinite() + gain.NonFinite();
-    if (notFinite[0] != 0.0 || notFinite[1] != 0.0) [[unlikely]]
+    // A NaN or infinity would stay in a recursive section for ever, and in a halfband history
+    // for its length. At the end of each chunk of the stream, unless the chunk's input and the
+    // sections' state are clean (finite input never goes further than this test), the lanes that
+    // hold one are cleared in every filter: from the next chunk on the output is finite again.
+    // The offsets are not state of this kind and keep their signs.
+    chain.mChunkFrames += count;
+    chain.mChunkInputProbe = inputProbe;
+    if (chain.mChunkFrames == kChunk)
     {
-      chain.mLowFilters.EndRun(low);
-      chain.mHighBoostFilters.EndRun(highBoost);
-      chain.mHighAttenFilters.EndRun(highAtten);
-      chain.mGainFilters.EndRun(gain);
-      ClearNotFinite(chain);
-      low = chain.mLowFilters.BeginRun();
-      highBoost = chain.mHighBoostFilters.BeginRun();
-      highAtten = chain.mHighAttenFilters.BeginRun();
-      gain = chain.mGainFilters.BeginRun();
+      const Double2 notFinite = inputProbe + low.NonFinite() + highBoost.NonFinite() +
+                                highAtten.NonFinite() + gain.NonFinite();
+      if (notFinite[0] != 0.0 || notFinite[1] != 0.0) [[unlikely]]
+      {
+        chain.mLowFilters.EndRun(low);
+        chain.mHighBoostFilters.EndRun(highBoost);
+        chain.mHighAttenFilters.EndRun(highAtten);
+        chain.mGainFilters.EndRun(gain);
+        ClearNotFinite(chain);
+        low = chain.mLowFilters.BeginRun();
+        highBoost = chain.mHighBoostFilters.BeginRun();
+        highAtten = chain.mHighAttenFilters.BeginRun();
+        gain = chain.mGainFilters.BeginRun();
+      }
+      chain.mChunkFrames = 0;
+      chain.mChunkInputProbe = Double2{};
     }
 
     // Output gain and engage switch.
@@ -186,7 +197,7 @@ void RunFrames(ChainState& chain, const double* const* inputs, double* const* ou
 
 } // namespace
 
-ChainState::ChainState() : mDenormalOffset(kOffsetMagnitude)
+ChainState::ChainState() : mDenormalOffset(kOffsetMagnitude), mChunkFrames(0), mChunkInputProbe{}
 {
   // The equaliser sections start at zero from their own constructors.
   for (StereoHalfbandFilter* filter : {&mUpFilters, &mDownFilters})

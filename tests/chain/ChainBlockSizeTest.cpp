@@ -1,14 +1,16 @@
-// How the host splits the stream into blocks must not matter: the same input gives the same
-// output, bit for bit, whatever the block sizes, and a NaN or infinity in the input is forgotten
-// within a bounded number of samples after it, whatever the block sizes.
+// How the host splits the stream into blocks must not matter: the same input and the same
+// events (oversampling switches, resets) give the same output, bit for bit, whatever the block
+// sizes, also when the input holds NaN or infinities; and a NaN or infinity in the input is
+// forgotten by the end of the processing chunk of 64 samples that holds it, whatever the block
+// sizes.
 #include "tests/chain/ChainHarness.h"
+#include "tests/common/RandomSignal.h"
+#include "tests/common/SameBits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -23,26 +25,25 @@ struct Stream
   int Size() const { return static_cast<int>(inL.size()); }
 };
 
-Stream Noise(int n, unsigned seed)
+Stream LoudAndQuietNoise(int n, unsigned seed)
 {
   Stream s(n);
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  NoiseSource noise(seed);
+  noise.Fill(s.inL, s.inR);
   for (int i = 0; i < n; ++i)
   {
     // Loud stretches drive the saturator hard, quiet ones keep the offsets in play.
     const double level = (i / 1500) % 3 == 0 ? 3.0 : (i / 1500) % 3 == 1 ? 0.3 : 0.001;
-    s.inL[i] = level * dist(rng);
-    s.inR[i] = level * dist(rng);
+    s.inL[i] *= level;
+    s.inR[i] *= level;
   }
   return s;
 }
 
-// Block sizes that cover the stream: a fixed size, or (size 0) random sizes from 0 to 3000.
-std::vector<int> Partition(int total, int size, unsigned seed)
+// Block sizes that cover `total` frames: a fixed size, or (size 0) random sizes from 0 to 3000.
+std::vector<int> Partition(int total, int size, std::mt19937& rng)
 {
   std::vector<int> blocks;
-  std::mt19937 rng(seed);
   std::uniform_int_distribution<int> randomSize(0, 3000);
   for (int done = 0; done < total;)
   {
@@ -53,19 +54,9 @@ std::vector<int> Partition(int total, int size, unsigned seed)
   return blocks;
 }
 
-void RunBlocks(ObservedVelmo& v, Stream& s, const std::vector<int>& blocks)
+std::string SizeName(int size)
 {
-  int start = 0;
-  for (int n : blocks)
-  {
-    v.Run(s.inL, s.inR, s.outL, s.outR, start, n);
-    start += n;
-  }
-}
-
-bool SameBits(double a, double b)
-{
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+  return size ? "blocks of " + std::to_string(size) : std::string("random blocks");
 }
 
 struct Settings
@@ -75,16 +66,14 @@ struct Settings
   std::vector<std::pair<int, double>> values;
 };
 
-const Settings kSettings[] = {
-    {"Defaults", {}},
-    {"Fixed",
-     {{kGain, 8},
-      {kHighBoost, 6.3},
-      {kHighAtten, 2.1},
-      {kLowBoost, 7.5},
-      {kLowAtten, 3.3},
-      {kAtten, -4.5}}},
-};
+const Settings kDefaults{"Defaults", {}};
+const Settings kFixed{"Fixed",
+                      {{kGain, 8},
+                       {kHighBoost, 6.3},
+                       {kHighAtten, 2.1},
+                       {kLowBoost, 7.5},
+                       {kLowAtten, 3.3},
+                       {kAtten, -4.5}}};
 
 std::unique_ptr<ObservedVelmo> NewVelmo(const Settings& settings, int oversampling)
 {
@@ -95,38 +84,111 @@ std::unique_ptr<ObservedVelmo> NewVelmo(const Settings& settings, int oversampli
   return v;
 }
 
+// Something that happens between two blocks at a given frame of the stream.
+struct Event
+{
+  enum Kind
+  {
+    kOversamplingOff,
+    kOversamplingOn,
+    kReset,
+  };
+  int frame;
+  Kind kind;
+};
+
+// Runs the whole stream: the events at their frames, and between them blocks of `size` (0:
+// random sizes; the whole stretch between two events in one block when size is the stream's
+// length).
+void RunStream(ObservedVelmo& v, Stream& s, const std::vector<Event>& events, int size,
+               unsigned seed)
+{
+  std::mt19937 rng(seed);
+  int start = 0;
+  std::size_t next = 0;
+  while (start < s.Size())
+  {
+    for (; next < events.size() && events[next].frame == start; ++next)
+    {
+      if (events[next].kind == Event::kReset)
+        v.ClearHalfbandStates();
+      else
+        v.SetParam(kOversampling, events[next].kind == Event::kOversamplingOn ? 1 : 0);
+    }
+    const int end = next < events.size() ? events[next].frame : s.Size();
+    for (int n : Partition(end - start, size, rng))
+    {
+      v.Run(s.inL, s.inR, s.outL, s.outR, start, n);
+      start += n;
+    }
+  }
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
 TEST(ChainBlockSize, EveryPartitionGivesTheSameOutputBitForBit)
 {
   constexpr int kFrames = 24000;
-  const Stream input = Noise(kFrames, 31);
-  const int sizes[] = {1, 7, 64, 512, 4096, 0};
-  for (const Settings& settings : kSettings)
+  const Stream input = LoudAndQuietNoise(kFrames, 31);
+  for (const Settings* settings : {&kDefaults, &kFixed})
   {
     for (int oversampling : {0, 1})
     {
       Stream whole = input;
-      RunBlocks(*NewVelmo(settings, oversampling), whole, {kFrames});
-      for (int size : sizes)
+      RunStream(*NewVelmo(*settings, oversampling), whole, {}, kFrames, 5);
+      for (int size : {1, 7, 64, 512, 4096, 0})
       {
         Stream split = input;
-        RunBlocks(*NewVelmo(settings, oversampling), split, Partition(kFrames, size, 5));
-        const std::string where = std::string(settings.name) + ", oversampling " +
-                                  std::to_string(oversampling) + ", blocks of " +
-                                  (size ? std::to_string(size) : std::string("random size"));
-        int differing = 0;
-        int first = -1;
-        for (int i = 0; i < kFrames; ++i)
-        {
-          if (!SameBits(split.outL[i], whole.outL[i]) || !SameBits(split.outR[i], whole.outR[i]))
-          {
-            if (first < 0) first = i;
-            ++differing;
-          }
-        }
-        EXPECT_EQ(differing, 0) << where << ": first difference at frame " << first;
+        RunStream(*NewVelmo(*settings, oversampling), split, {}, size, 5);
+        const std::string where = std::string(settings->name) + ", oversampling " +
+                                  std::to_string(oversampling) + ", " + SizeName(size);
+        EXPECT_TRUE(SameBits(split.outL, whole.outL)) << where << ", left";
+        EXPECT_TRUE(SameBits(split.outR, whole.outR)) << where << ", right";
       }
     }
   }
+}
+
+// Oversampling switched on and off, resets, and bursts of NaN and infinities on either channel,
+// at chunk edges and inside chunks, with oversampling on and off.
+TEST(ChainBlockSize, EventsAndNonFiniteBurstsGiveTheSameOutputForEveryPartition)
+{
+  constexpr int kFrames = 30000;
+  Stream input = LoudAndQuietNoise(kFrames, 33);
+  const struct
+  {
+    int frame;
+    bool left;
+    double value;
+  } bursts[] = {
+      {1000, true, kNaN},   {1063, true, kInf},  {1064, false, -kInf}, // oversampling off
+      {4095, true, kNaN},   {4159, false, kNaN},                       // on, chunk edges
+      {5001, true, kInf},   {5002, true, -kInf}, {5003, false, kNaN},  // on, mid-chunk
+      {9030, true, kNaN},                                              // just after a reset
+      {14999, false, kInf}, {15000, true, kNaN},                       // at a switch
+      {22222, true, -kInf}, {22223, true, kNaN},                       // off again
+  };
+  for (const auto& b : bursts)
+    (b.left ? input.inL : input.inR)[b.frame] = b.value;
+  const std::vector<Event> events = {
+      {3000, Event::kOversamplingOn},   {9000, Event::kReset},           {9001, Event::kReset},
+      {15000, Event::kOversamplingOff}, {17003, Event::kOversamplingOn}, {20000, Event::kReset},
+      {20000, Event::kOversamplingOff}, {26000, Event::kOversamplingOn},
+  };
+
+  Stream whole = input;
+  RunStream(*NewVelmo(kFixed, 0), whole, events, kFrames, 8);
+  for (int size : {1, 7, 64, 100, 4096, 0})
+  {
+    Stream split = input;
+    RunStream(*NewVelmo(kFixed, 0), split, events, size, 8);
+    EXPECT_TRUE(SameBits(split.outL, whole.outL)) << SizeName(size) << ", left";
+    EXPECT_TRUE(SameBits(split.outR, whole.outR)) << SizeName(size) << ", right";
+  }
+  // The bursts were forgotten: the end of the stream is finite.
+  for (int i = kFrames - 1000; i < kFrames; ++i)
+    ASSERT_TRUE(std::isfinite(whole.outL[i]) && std::isfinite(whole.outR[i])) << i;
 }
 
 // Recovery from non-finite input.
@@ -142,58 +204,53 @@ struct PoisonCase
   std::vector<Poison> samples;
 };
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
 const PoisonCase kPoisonCases[] = {
     {"NaN early", {{10, kNaN}}},
     {"NaN at the end of a chunk", {{4095, kNaN}}},
     {"NaN at the start of a chunk", {{40000, kNaN}}},
     {"+Inf", {{12345, kInf}}},
-    {"-Inf", {{70001, -kInf}}},
+    {"-Inf at the end of a chunk", {{70015, -kInf}}},
     {"+Inf then -Inf", {{30000, kInf}, {30003, -kInf}}},
-    {"a burst", {{50000, kNaN}, {50001, kInf}, {50050, -kInf}, {50117, kNaN}}},
+    {"a burst over three chunks", {{50000, kNaN}, {50001, kInf}, {50050, -kInf}, {50117, kNaN}}},
 };
 
-TEST(ChainBlockSize, NonFiniteInputIsForgottenWithinAChunkAndTheFiltersLength)
+TEST(ChainBlockSize, NonFiniteInputIsForgottenByTheEndOfItsChunk)
 {
   constexpr int kFrames = 100000;
-  const Stream input = Noise(kFrames, 32);
-  // Host block sizes, the whole stream in one block first.
-  const int sizes[] = {kFrames, 4096, 1, 7, 0};
+  constexpr int kChunk = 64;
+  const Stream input = LoudAndQuietNoise(kFrames, 32);
   for (int oversampling : {0, 1})
   {
-    // Once the last bad sample has left the filters (the decimator's 65 taps at twice the rate,
-    // and with oversampling the two 129-tap filters too), one chunk of 64 samples at most.
-    const int taps = oversampling ? 65 + 129 + 129 : 65;
-    const int bound = 64 + (taps + 1) / 2;
-    for (int size : sizes)
+    for (int size : {kFrames, 4096, 1, 7, 0})
     {
       Stream clean = input;
-      auto cleanVelmo = NewVelmo(kSettings[0], oversampling);
-      RunBlocks(*cleanVelmo, clean, Partition(kFrames, size, 6));
+      auto cleanVelmo = NewVelmo(kDefaults, oversampling);
+      RunStream(*cleanVelmo, clean, {}, size, 6);
       for (const PoisonCase& c : kPoisonCases)
       {
         const std::string where = std::string(c.name) + ", oversampling " +
-                                  std::to_string(oversampling) + ", blocks of " +
-                                  (size ? std::to_string(size) : std::string("random size"));
+                                  std::to_string(oversampling) + ", " + SizeName(size);
         Stream poisoned = input;
         for (const Poison& p : c.samples)
           poisoned.inL[p.frame] = p.value;
-        auto v = NewVelmo(kSettings[0], oversampling);
-        RunBlocks(*v, poisoned, Partition(kFrames, size, 6));
+        auto v = NewVelmo(kDefaults, oversampling);
+        RunStream(*v, poisoned, {}, size, 6);
 
         const int firstBad = c.samples.front().frame;
         const int lastBad = c.samples.back().frame;
-        for (int i = 0; i < firstBad; ++i)
-          ASSERT_TRUE(SameBits(poisoned.outL[i], clean.outL[i])) << where << ", frame " << i;
-        int lastNonFinite = -1;
-        for (int i = 0; i < kFrames; ++i)
-          if (!std::isfinite(poisoned.outL[i])) lastNonFinite = i;
-        EXPECT_LT(lastNonFinite, lastBad + bound) << where;
+        EXPECT_TRUE(SameBits(std::span(poisoned.outL).first(firstBad),
+                             std::span(clean.outL).first(firstBad)))
+            << where;
+        // Chunks are counted from the object's first sample. Every filter that took up a bad
+        // value is cleared at the end of its chunk, so nothing non-finite is left to come out
+        // (a value that the decimator's delay still held then never comes out at all).
+        const int chunkEnd = (lastBad / kChunk + 1) * kChunk;
+        const auto late = std::find_if(poisoned.outL.begin() + chunkEnd, poisoned.outL.end(),
+                                       [](double x) { return !std::isfinite(x); });
+        EXPECT_EQ(late, poisoned.outL.end())
+            << where << ": not finite at frame " << late - poisoned.outL.begin();
         // The other channel never noticed, and every offset kept its place in its alternation.
-        for (int i = 0; i < kFrames; ++i)
-          ASSERT_TRUE(SameBits(poisoned.outR[i], clean.outR[i])) << where << ", frame " << i;
+        EXPECT_TRUE(SameBits(poisoned.outR, clean.outR)) << where;
         EXPECT_EQ(v->mDenormalOffset, cleanVelmo->mDenormalOffset) << where;
         for (int lane = 0; lane < 2; ++lane)
         {

@@ -1,0 +1,34 @@
+#pragma once
+// Reproducible noise for the tests: uniform in [-level, level) from a seeded generator, so a
+// failing case runs again with the same samples.
+#include <random>
+#include <vector>
+
+class NoiseSource
+{
+public:
+  explicit NoiseSource(unsigned seed, double level = 1.0) : mRng(seed), mDist(-level, level) {}
+
+  double operator()() { return mDist(mRng); }
+
+  // Every sample in turn.
+  void Fill(std::vector<double>& samples)
+  {
+    for (double& x : samples)
+      x = (*this)();
+  }
+
+  // A stereo signal, drawn a frame at a time (left, then right); the shorter length counts.
+  void Fill(std::vector<double>& left, std::vector<double>& right)
+  {
+    for (std::size_t i = 0; i < left.size() && i < right.size(); ++i)
+    {
+      left[i] = (*this)();
+      right[i] = (*this)();
+    }
+  }
+
+private:
+  std::mt19937 mRng;
+  std::uniform_real_distribution<double> mDist;
+};
