@@ -4,6 +4,7 @@
 // is fixed, so they must agree bit for bit; behind the sections, whose arithmetic is arranged
 // differently, the outputs agree to rounding.
 #include "tests/chain/ChainHarness.h"
+#include "tests/common/RandomSignal.h"
 #include "tests/reference/LiteralChain.h"
 
 #include <gtest/gtest.h>
@@ -126,5 +127,48 @@ TEST(ChainAgreement, RandomRunWithParameterChanges)
 TEST(ChainAgreement, RandomRunOversamplingOn)
 {
   RunAgreement(22, true);
+}
+} // namespace
+
+namespace
+{
+// The output stage multiplies the decimator's output by the output gain and then takes the
+// chain offset off. Taking the offset off first would move every output by about
+// (1 - gain) x 1e-15, which only shows where the signal is that small: on silence and tiny
+// signals at "Atten" -12 dB. There the sections' rearranged arithmetic differs from the literal
+// chain by far less, relative to the signal.
+TEST(ChainAgreement, OutputGainThenOffsetOnSilenceAndTinySignals)
+{
+  constexpr int kFrames = 6000;
+  for (int oversampling : {0, 1})
+  {
+    for (double level : {0.0, 1e-13, 1e-10})
+    {
+      SCOPED_TRACE("oversampling " + std::to_string(oversampling) + ", level " +
+                   std::to_string(level));
+      auto velmo = MakeVelmo();
+      LiteralChain literal;
+      velmo->SetParam(kAtten, -12.0);
+      velmo->SetParam(kOversampling, oversampling);
+      literal.ApplyParameter(kAtten, velmo->GetParam(kAtten)->Value());
+      literal.ApplyParameter(kOversampling, velmo->GetParam(kOversampling)->Value());
+      std::vector<double> inL(kFrames), inR(kFrames);
+      NoiseSource(40, level).Fill(inL, inR);
+      std::vector<double> outL(kFrames), outR(kFrames), refL(kFrames), refR(kFrames);
+      double* in[2] = {inL.data(), inR.data()};
+      double* out[2] = {outL.data(), outR.data()};
+      double* ref[2] = {refL.data(), refR.data()};
+      velmo->RunSignalChain(in, out, kFrames);
+      literal.Process(in, ref, kFrames);
+      // Measured: below 1e-30 on silence and about 6e-16 x the level otherwise; the other
+      // order would be off by about 7.5e-16 everywhere.
+      const double tolerance = 1e-24 + 1e-13 * level;
+      for (int i = 0; i < kFrames; ++i)
+      {
+        ASSERT_NEAR(outL[i], refL[i], tolerance) << "frame " << i;
+        ASSERT_NEAR(outR[i], refR[i], tolerance) << "frame " << i;
+      }
+    }
+  }
 }
 } // namespace

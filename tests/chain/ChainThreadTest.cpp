@@ -4,12 +4,14 @@
 // blocks, the result must be exactly what one thread making the same changes gets, and what the
 // literal chain gives for them.
 #include "tests/chain/ChainHarness.h"
+#include "tests/common/RandomSignal.h"
 #include "tests/reference/LiteralChain.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <bit>
 #include <cstdint>
 #include <random>
@@ -200,5 +202,104 @@ TEST(ChainThreads, ChangesBetweenBlocksFromTheHostThreadMatchOneThread)
         << "sample " << i;
   }
   EXPECT_EQ(actual.latency, expected.latency);
+}
+
+// The host thread switches oversampling on and off while the audio thread is inside long
+// blocks. Each sample reads the factor once, so the output must be the literal chain's with the
+// factor switched at some samples, and at those alone. A switch at sample k first shows in the
+// output at sample k + 1 (the decimator's newest side tap meets the zero sub-sample), so where
+// the output leaves the literal chain's, the literal chain is switched one sample earlier.
+TEST(ChainThreads, OversamplingSwitchedMidBlockFromTheHostThreadMatchesTheLiteralChain)
+{
+  constexpr int kBlock = 16384;
+  constexpr int kMaxBlocks = 30;
+  constexpr int kSwitches = 40;
+  constexpr int kCheckpointEvery = 2048;
+  auto velmo = MakeVelmo();
+  velmo->SetParam(kGain, 8);
+
+  std::atomic<bool> audioStarted{false};
+  std::atomic<bool> audioDone{false};
+  std::atomic<bool> hostDone{false};
+  // A switch about every 100 microseconds, so that several land inside each block.
+  std::thread host(
+      [&]
+      {
+        while (!audioStarted.load())
+          std::this_thread::yield();
+        for (int i = 0; i < kSwitches && !audioDone.load(); ++i)
+        {
+          const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+          while (std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+          velmo->UpdateParameterFromHost("7", i % 2 == 0 ? 1.0 : 0.0);
+        }
+        hostDone = true;
+      });
+
+  NoiseSource noise(52, 0.8);
+  std::vector<double> inL, inR, outL, outR;
+  for (int block = 0; block < kMaxBlocks && !hostDone.load(); ++block)
+  {
+    std::vector<double> l(kBlock), r(kBlock), ol(kBlock), orr(kBlock);
+    noise.Fill(l, r);
+    double* in[2] = {l.data(), r.data()};
+    double* out[2] = {ol.data(), orr.data()};
+    audioStarted = true;
+    velmo->RunSignalChain(in, out, kBlock);
+    inL.insert(inL.end(), l.begin(), l.end());
+    inR.insert(inR.end(), r.begin(), r.end());
+    outL.insert(outL.end(), ol.begin(), ol.end());
+    outR.insert(outR.end(), orr.begin(), orr.end());
+  }
+  audioDone = true;
+  host.join();
+
+  // The literal chain sample by sample; where it leaves the output, again from a checkpoint
+  // before the sample ahead of it, switched at that sample.
+  LiteralChain literal;
+  literal.ApplyParameter(kGain, velmo->GetParam(kGain)->Value());
+  const int frames = static_cast<int>(inL.size());
+  const auto run = [&](int i)
+  {
+    double refL, refR;
+    double* in[2] = {&inL[i], &inR[i]};
+    double* ref[2] = {&refL, &refR};
+    literal.Process(in, ref, 1);
+    return std::abs(outL[i] - refL) <= 1e-10 && std::abs(outR[i] - refR) <= 1e-10;
+  };
+  LiteralChain checkpoint[2] = {literal, literal};
+  int checkpointAt[2] = {0, 0};
+  std::vector<int> switchedAt;
+  for (int i = 0; i < frames; ++i)
+  {
+    if (i % kCheckpointEvery == 0)
+    {
+      checkpoint[0] = checkpoint[1];
+      checkpointAt[0] = checkpointAt[1];
+      checkpoint[1] = literal;
+      checkpointAt[1] = i;
+    }
+    if (run(i)) continue;
+    ASSERT_GT(i, 0) << "the first sample differs";
+    // Back to the checkpoint, and forward again with the switches found since.
+    const int from = checkpointAt[1] <= i - 1 ? 1 : 0;
+    literal = checkpoint[from];
+    for (int j = checkpointAt[from]; j < i - 1; ++j)
+    {
+      if (std::find(switchedAt.begin(), switchedAt.end(), j) != switchedAt.end())
+        literal.ApplyParameter(kOversampling, literal.mOversamplingFactor == 0 ? 1 : 0);
+      run(j);
+    }
+    literal.ApplyParameter(kOversampling, literal.mOversamplingFactor == 0 ? 1 : 0);
+    const bool agrees = run(i - 1) && run(i);
+    ASSERT_TRUE(agrees) << "sample " << i << " is not the literal chain's with the factor "
+                        << "switched one sample earlier";
+    switchedAt.push_back(i - 1);
+  }
+  EXPECT_FALSE(switchedAt.empty());
+  EXPECT_TRUE(
+      std::any_of(switchedAt.begin(), switchedAt.end(), [](int k) { return k % kBlock != 0; }))
+      << "no switch landed inside a block";
 }
 } // namespace
