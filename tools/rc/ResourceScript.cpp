@@ -670,6 +670,20 @@ private:
     SkipBlock(Next());
   }
 
+  // The icon file's directory, each of its images checked.
+  std::vector<IconImage> ReadIcon(const Token& at, const std::filesystem::path& file)
+  {
+    const std::string text = ReadText(file);
+    try
+    {
+      return ReadIconDirectory(std::vector<unsigned char>(text.begin(), text.end()));
+    }
+    catch (const ResourceScriptError& e)
+    {
+      Fail(at, "icon '" + file.filename().string() + "': " + e.what());
+    }
+  }
+
   std::array<std::uint16_t, 4> VersionNumbers()
   {
     std::array<std::uint16_t, 4> parts{};
@@ -812,7 +826,7 @@ private:
       Fail(typeToken, "expected a resource type after '" + nameToken.text + "'");
     const std::string type = Upper(typeToken.text);
 
-    SkippedResource skipped{"", name, mLanguage, {}, nameToken.line};
+    SkippedResource skipped{"", name, mLanguage, {}, nameToken.line, {}};
     if (typeToken.kind == Token::Kind::Word)
     {
       if (const std::optional<std::string_view> kind = SkippedTypeOf(type))
@@ -825,7 +839,10 @@ private:
           script.version = ParseVersionInfo();
         }
         else if (type == "ICON")
+        {
           skipped.file = ResourceFile(typeToken);
+          skipped.icon = ReadIcon(typeToken, skipped.file);
+        }
         else
           SkipDefinition(typeToken);
         script.skipped.push_back(std::move(skipped));

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "IconFile.h"
+
 namespace velmo::rc
 {
 // A fault in a resource script, with the place it was found ("main.rc:4: ...").
@@ -39,6 +41,7 @@ struct SkippedResource
   std::uint16_t language;
   std::filesystem::path file; // for the kinds that name a file, else empty
   int line;
+  std::vector<IconImage> icon; // an icon's images, in its file's order
 };
 
 // The contents of a VERSIONINFO statement.
@@ -73,10 +76,11 @@ struct ResourceScript
 // them), `#include "..."` (looked up beside the including file, then in the search
 // directories), object-like `#define`/`#undef`, `#ifdef`/`#ifndef`/`#else`/`#endif` with
 // RC_INVOKED defined, and `#pragma`. Statements: `LANGUAGE primary, sub`; `name TYPE "file"`,
-// kept in the table; VERSIONINFO, ICON, MENU, DIALOG, DIALOGEX, ACCELERATORS, RT_MANIFEST and
-// user-defined resources with inline BEGIN ... END data, parsed and skipped. A quoted name or
-// file keeps one double quote for each doubled one ("" escape) and adjacent quoted strings
-// join into one, as windres reads them. Names and types are stored in upper case.
+// kept in the table; VERSIONINFO, ICON (its file read and checked as an icon), MENU, DIALOG,
+// DIALOGEX, ACCELERATORS, RT_MANIFEST and user-defined resources with inline BEGIN ... END
+// data, parsed and skipped. A quoted name or file keeps one double quote for each
+// doubled one ("" escape) and adjacent quoted strings join into one, as windres reads them.
+// Names and types are stored in upper case.
 ResourceScript ParseResourceScript(const std::string& text, const std::string& scriptName,
                                    const std::vector<std::filesystem::path>& searchDirs);
 
