@@ -206,6 +206,27 @@ TEST_F(ResourceCompiler, RejectsWhatItCannotCompileWithThePlaceAndTheReason)
       {"NAME", "test.rc:1: expected a resource type"},
       {"I ICON \"nowhere.ico\"", "test.rc:1: cannot find resource file 'nowhere.ico'"},
       {"I ICON \"a.png\"", "test.rc:1: icon 'a.png': not an icon file"},
+      {"T ACCELERATORS\nBEGIN\nEND", "test.rc:1: an accelerator table needs at least one key"},
+      {"T ACCELERATORS\nBEGIN \"A\", 1", "test.rc:2: BEGIN without END"},
+      {"T ACCELERATORS CHARACTERISTICS 1 BEGIN \"A\", 1 END",
+       "test.rc:1: expected BEGIN after ACCELERATORS"},
+      {"T ACCELERATORS BEGIN\n\"AB\", 1 END",
+       "test.rc:2: accelerator key 'AB' is not one character"},
+      {"T ACCELERATORS BEGIN \"^C\", 1 END",
+       "test.rc:1: control key '^C': write it as a VIRTKEY with CONTROL"},
+      {"T ACCELERATORS BEGIN \"\xE9\", 1 END", "test.rc:1: accelerator key outside ASCII"},
+      {"T ACCELERATORS BEGIN 0x10000, 1, VIRTKEY END", "test.rc:1: accelerator key out of range"},
+      {"T ACCELERATORS BEGIN \"A\" 1 END", "test.rc:1: expected ',' in an accelerator entry"},
+      {"T ACCELERATORS BEGIN \"A\", 65536 END", "test.rc:1: command id out of range"},
+      {"T ACCELERATORS BEGIN \"A\", 1, HOTKEY END",
+       "test.rc:1: unknown accelerator option 'HOTKEY'"},
+      {"T ACCELERATORS BEGIN \"A\", 1, ASCII VIRTKEY END",
+       "test.rc:1: accelerator both ASCII and VIRTKEY"},
+      {"T ACCELERATORS BEGIN \"a\", 1, SHIFT END",
+       "test.rc:1: SHIFT and CONTROL need a VIRTKEY accelerator"},
+      {"T ACCELERATORS BEGIN \"a\", 1, CONTROL END",
+       "test.rc:1: SHIFT and CONTROL need a VIRTKEY accelerator"},
+      {"T ACCELERATORS BEGIN \"a\", 1, VIRTKEY END", "test.rc:1: VIRTKEY key 'a' in lower case"},
   };
   for (const Case& c : cases)
   {
@@ -436,6 +457,60 @@ TEST_F(ResourceCompiler, RejectsADamagedIconNamingTheImageAndTheFault)
   Put32(eightBit, 6 + 8, 40 + 2 * 4 + 16 * 16 + 16 * 4);
   WriteBytes(mDir / "palette.ico", eightBit);
   EXPECT_EQ(ErrorOf("I ICON \"palette.ico\""), "");
+}
+
+// Flags: VIRTKEY 0x01, NOINVERT 0x02, SHIFT 0x04, CONTROL 0x08, ALT 0x10.
+TEST_F(ResourceCompiler, ReadsTheKeysOfAnAcceleratorTable)
+{
+  struct Case
+  {
+    const char* entry;
+    std::uint16_t key;
+    std::uint16_t command;
+    std::uint16_t flags;
+  };
+  const Case cases[] = {
+      {R"("V", 40001, VIRTKEY, CONTROL, SHIFT)", 'V', 40001, 0x0D},
+      {R"("a", 7)", 'a', 7, 0x00},
+      {R"("a", 7, ASCII, NOINVERT)", 'a', 7, 0x02},
+      {R"("x", 3, ALT)", 'x', 3, 0x10}, // Alt with a character arrives as WM_SYSCHAR
+      {R"(0x70, 9, VIRTKEY ALT NOINVERT)", 0x70, 9, 0x13}, // options without commas
+      {R"(65, CMD + 1, virtkey, shift)", 65, 101, 0x05},
+      {R"("""", 4)", '"', 4, 0x00},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.entry);
+    const ResourceScript script =
+        Parse(std::string("#define CMD 100\nT ACCELERATORS\nBEGIN\n  ") + c.entry + "\nEND\n");
+    ASSERT_EQ(script.skipped.size(), 1u);
+    ASSERT_EQ(script.skipped[0].accelerators.size(), 1u);
+    const velmo::rc::AcceleratorEntry& e = script.skipped[0].accelerators[0];
+    EXPECT_EQ(e.key, c.key);
+    EXPECT_EQ(e.command, c.command);
+    EXPECT_EQ(e.flags, c.flags);
+    EXPECT_EQ(e.line, 4);
+  }
+
+  // Keys in order; an entry ends where the next key starts.
+  const ResourceScript several = Parse(R"(T ACCELERATORS
+{
+  "A", 1, VIRTKEY "B", 2
+  3, 3,
+  ASCII
+}
+NEXT TXT "a.png"
+)");
+  ASSERT_EQ(several.skipped.size(), 1u);
+  const std::vector<velmo::rc::AcceleratorEntry>& keys = several.skipped[0].accelerators;
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(std::vector<int>({keys[0].key, keys[1].key, keys[2].key}),
+            std::vector<int>({'A', 'B', 3}));
+  EXPECT_EQ(std::vector<int>({keys[0].flags, keys[1].flags, keys[2].flags}),
+            std::vector<int>({1, 0, 0}));
+  EXPECT_EQ(std::vector<int>({keys[0].line, keys[1].line, keys[2].line}),
+            std::vector<int>({3, 3, 4}));
+  ASSERT_EQ(several.resources.size(), 1u);
 }
 
 TEST_F(ResourceCompiler, ReadsTheVersionBlocksFixedPartStringsAndTranslations)
