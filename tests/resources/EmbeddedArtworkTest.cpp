@@ -163,6 +163,10 @@ TEST(EmbeddedResources, ArtGeneratorRedrawsTheSameBytes)
     ASSERT_EQ(redrawn.size(), entry->size);
     EXPECT_EQ(std::memcmp(redrawn.data(), entry->data, redrawn.size()), 0);
   }
+  // The module's icon is not in the table; the build's copy is the one main.rc names.
+  const std::vector<unsigned char> icon = ReadFileBytes(dir / "Velmo.ico");
+  EXPECT_FALSE(icon.empty());
+  EXPECT_EQ(icon, ReadFileBytes(std::filesystem::path(VELMO_ART_DIR) / "Velmo.ico"));
 }
 
 // The editor's bitmap load relies on a failed decode coming back as null.

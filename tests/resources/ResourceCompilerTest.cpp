@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,73 @@ using velmo::rc::ResourceScriptError;
 
 namespace
 {
+void Put16(std::vector<unsigned char>& bytes, std::size_t at, unsigned value)
+{
+  bytes[at] = static_cast<unsigned char>(value);
+  bytes[at + 1] = static_cast<unsigned char>(value >> 8);
+}
+
+void Put32(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value)
+{
+  Put16(bytes, at, value & 0xFFFF);
+  Put16(bytes, at + 2, value >> 16);
+}
+
+struct TestIconImage
+{
+  int size;
+  bool png;
+};
+
+// An icon file written out byte by byte: the directory, then for each image either a 32-bit
+// DIB (header, colour rows, mask rows; pixels all zero) or the start of a PNG up to its IHDR.
+std::vector<unsigned char> IconFileBytes(const std::vector<TestIconImage>& images)
+{
+  std::vector<unsigned char> file(6 + 16 * images.size(), 0);
+  Put16(file, 2, 1);
+  Put16(file, 4, static_cast<unsigned>(images.size()));
+  for (std::size_t i = 0; i < images.size(); ++i)
+  {
+    const auto size = static_cast<std::uint32_t>(images[i].size);
+    std::vector<unsigned char> data;
+    if (images[i].png)
+    {
+      data = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+      for (const std::uint32_t v : {size, size})
+      {
+        for (int shift = 24; shift >= 0; shift -= 8)
+          data.push_back(static_cast<unsigned char>(v >> shift));
+      }
+      data.insert(data.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0}); // 8-bit RGBA, then the CRC
+    }
+    else
+    {
+      const std::uint32_t maskRow = (size + 31) / 32 * 4;
+      data.assign(40 + size * size * 4 + size * maskRow, 0);
+      Put32(data, 0, 40);
+      Put32(data, 4, size);
+      Put32(data, 8, 2 * size);
+      Put16(data, 12, 1);
+      Put16(data, 14, 32);
+    }
+    const std::size_t entry = 6 + 16 * i;
+    file[entry] = file[entry + 1] = static_cast<unsigned char>(size & 0xFF);
+    Put16(file, entry + 4, 1);
+    Put16(file, entry + 6, 32);
+    Put32(file, entry + 8, static_cast<std::uint32_t>(data.size()));
+    Put32(file, entry + 12, static_cast<std::uint32_t>(file.size()));
+    file.insert(file.end(), data.begin(), data.end());
+  }
+  return file;
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
+{
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
 class ResourceCompiler : public testing::Test
 {
 protected:
@@ -24,6 +93,7 @@ protected:
     mDir = FreshTestDir();
     WriteTextFile(mDir / "a.png", "png");
     WriteTextFile(mDir / "Say \"hi\".txt", "quoted");
+    WriteBytes(mDir / "a.ico", IconFileBytes({{16, false}}));
   }
 
   ResourceScript Parse(const std::string& text) const
@@ -134,6 +204,29 @@ TEST_F(ResourceCompiler, RejectsWhatItCannotCompileWithThePlaceAndTheReason)
       {"LANGUAGE 9 1", "test.rc:1: expected ','"},
       {"/* open", "test.rc:1: unterminated comment"},
       {"NAME", "test.rc:1: expected a resource type"},
+      {"I ICON \"nowhere.ico\"", "test.rc:1: cannot find resource file 'nowhere.ico'"},
+      {"I ICON \"a.png\"", "test.rc:1: icon 'a.png': not an icon file"},
+      {"T ACCELERATORS\nBEGIN\nEND", "test.rc:1: an accelerator table needs at least one key"},
+      {"T ACCELERATORS\nBEGIN \"A\", 1", "test.rc:2: BEGIN without END"},
+      {"T ACCELERATORS CHARACTERISTICS 1 BEGIN \"A\", 1 END",
+       "test.rc:1: expected BEGIN after ACCELERATORS"},
+      {"T ACCELERATORS BEGIN\n\"AB\", 1 END",
+       "test.rc:2: accelerator key 'AB' is not one character"},
+      {"T ACCELERATORS BEGIN \"^C\", 1 END",
+       "test.rc:1: control key '^C': write it as a VIRTKEY with CONTROL"},
+      {"T ACCELERATORS BEGIN \"\xE9\", 1 END", "test.rc:1: accelerator key outside ASCII"},
+      {"T ACCELERATORS BEGIN 0x10000, 1, VIRTKEY END", "test.rc:1: accelerator key out of range"},
+      {"T ACCELERATORS BEGIN \"A\" 1 END", "test.rc:1: expected ',' in an accelerator entry"},
+      {"T ACCELERATORS BEGIN \"A\", 65536 END", "test.rc:1: command id out of range"},
+      {"T ACCELERATORS BEGIN \"A\", 1, HOTKEY END",
+       "test.rc:1: unknown accelerator option 'HOTKEY'"},
+      {"T ACCELERATORS BEGIN \"A\", 1, ASCII VIRTKEY END",
+       "test.rc:1: accelerator both ASCII and VIRTKEY"},
+      {"T ACCELERATORS BEGIN \"a\", 1, SHIFT END",
+       "test.rc:1: SHIFT and CONTROL need a VIRTKEY accelerator"},
+      {"T ACCELERATORS BEGIN \"a\", 1, CONTROL END",
+       "test.rc:1: SHIFT and CONTROL need a VIRTKEY accelerator"},
+      {"T ACCELERATORS BEGIN \"a\", 1, VIRTKEY END", "test.rc:1: VIRTKEY key 'a' in lower case"},
   };
   for (const Case& c : cases)
   {
@@ -210,7 +303,7 @@ TEST_F(ResourceCompiler, SkipsTheSystemKindsAndInlineDataAndListsThemWithTheirTy
 {
   const ResourceScript script = Parse(R"(#include <winresrc.h>
 LANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_UK
-APP ICON "a.png"
+APP ICON "a.ico"
 CREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST "a.png"
 101 MENU
 BEGIN
@@ -253,7 +346,171 @@ KEPT TXT "a.png"
     EXPECT_EQ(script.skipped[i].language, 2057);
     EXPECT_EQ(script.skipped[i].file.empty(), !expected[i].hasFile);
   }
-  EXPECT_EQ(script.skipped[0].file, mDir / "a.png");
+  EXPECT_EQ(script.skipped[0].file, mDir / "a.ico");
+}
+
+TEST_F(ResourceCompiler, ReadsAnIconsImagesFromItsFilesDirectory)
+{
+  // A PNG image of 256 pixels is listed with a size of 0 in the directory.
+  WriteBytes(mDir / "three.ico", IconFileBytes({{16, false}, {48, false}, {256, true}}));
+  const ResourceScript script = Parse("1 ICON \"three.ico\"");
+  ASSERT_EQ(script.skipped.size(), 1u);
+  const std::vector<velmo::rc::IconImage>& icon = script.skipped[0].icon;
+  ASSERT_EQ(icon.size(), 3u);
+
+  struct Expected
+  {
+    int size;
+    bool png;
+    std::uint32_t offset; // after the directory of 6 + 3 * 16 bytes
+    std::uint32_t bytes;  // a DIB: 40 + size * size * 4 + size * (mask row of 4 or 8 bytes)
+  };
+  const Expected expected[] = {
+      {16, false, 54, 40 + 1024 + 64},
+      {48, false, 54 + 1128, 40 + 9216 + 384},
+      {256, true, 54 + 1128 + 9640, 33},
+  };
+  for (std::size_t i = 0; i < icon.size(); ++i)
+  {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(icon[i].width, expected[i].size);
+    EXPECT_EQ(icon[i].height, expected[i].size);
+    EXPECT_EQ(icon[i].bitCount, 32);
+    EXPECT_EQ(icon[i].png, expected[i].png);
+    EXPECT_EQ(icon[i].offset, expected[i].offset);
+    EXPECT_EQ(icon[i].size, expected[i].bytes);
+  }
+}
+
+// The file is read whole and every image checked, as a resource compiler copies it into the
+// module unread and a fault would show only when Windows draws the icon.
+TEST_F(ResourceCompiler, RejectsADamagedIconNamingTheImageAndTheFault)
+{
+  // Directory of 6 + 2 * 16 bytes; the 16-pixel DIB at 38 (1128 bytes), then the 32-pixel DIB
+  // at 1166 (4264 bytes): 5430 bytes in all.
+  const std::vector<unsigned char> good = IconFileBytes({{16, false}, {32, false}});
+  ASSERT_EQ(good.size(), 5430u);
+  using Bytes = std::vector<unsigned char>;
+  struct Case
+  {
+    const char* fault;
+    std::function<void(Bytes&)> damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"cut inside the directory", [](Bytes& b) { b.resize(4); },
+       "not an icon file (no icon directory)"},
+      {"a cursor's type", [](Bytes& b) { b[2] = 2; }, "a cursor file, not an icon"},
+      {"another type", [](Bytes& b) { b[2] = 3; }, "not an icon file (directory type 3)"},
+      {"no images", [](Bytes& b) { b[4] = 0; }, "icon file without images"},
+      {"more entries than the file holds", [](Bytes& b) { Put16(b, 4, 400); },
+       "icon directory of 400 entries runs past the end of the file"},
+      {"reserved byte set", [](Bytes& b) { b[6 + 3] = 1; }, "image 1: reserved byte not zero"},
+      {"two planes", [](Bytes& b) { b[6 + 4] = 2; }, "image 1: more than one plane"},
+      {"data over the directory", [](Bytes& b) { Put32(b, 6 + 12, 20); },
+       "image 1: data outside the file's images (offset 20, 1128 bytes, file of 5430)"},
+      {"data past the end", [](Bytes& b) { Put32(b, 22 + 12, 1167); },
+       "image 2: data outside the file's images (offset 1167, 4264 bytes, file of 5430)"},
+      {"no data", [](Bytes& b) { Put32(b, 22 + 8, 0); }, "image 2: data outside the file's"},
+      {"a core header", [](Bytes& b) { Put32(b, 38, 12); },
+       "image 1: neither a PNG nor a DIB with a BITMAPINFOHEADER"},
+      {"a size other than the entry's", [](Bytes& b) { b[22] = b[23] = 48; },
+       "image 2: DIB of 32x64 where the directory's 48x48 needs 48x96 (colours and mask)"},
+      {"height without the mask's rows", [](Bytes& b) { Put32(b, 38 + 8, 16); },
+       "image 1: DIB of 16x16 where the directory's 16x16 needs 16x32"},
+      {"two planes in the DIB", [](Bytes& b) { Put16(b, 38 + 12, 2); },
+       "image 1: DIB with other than one plane"},
+      {"7 bits per pixel", [](Bytes& b) { Put16(b, 38 + 14, 7); },
+       "image 1: DIB of 7 bits per pixel"},
+      {"compressed", [](Bytes& b) { Put32(b, 38 + 16, 3); }, "image 1: compressed DIB"},
+      {"a byte short", [](Bytes& b) { Put32(b, 22 + 8, 4263); },
+       "image 2: DIB needs 4264 bytes, the entry gives 4263"},
+      {"a palette the pixels cannot have",
+       [](Bytes& b) { Put16(b, 38 + 14, 8), Put32(b, 38 + 32, 257); },
+       "image 1: DIB palette too large"},
+      {"a PNG of another size",
+       [](Bytes& b) {
+         b = IconFileBytes({{64, true}}), b[6] = b[7] = 0;
+       },
+       "image 1: PNG of 64x64 where the directory says 256x256"},
+      {"a PNG without IHDR",
+       [](Bytes& b) {
+         b = IconFileBytes({{64, true}}), b[22 + 12] = 'X';
+       },
+       "image 1: PNG without its IHDR header"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.fault);
+    Bytes bytes = good;
+    c.damage(bytes);
+    WriteBytes(mDir / "bad.ico", bytes);
+    EXPECT_NE(
+        ErrorOf("I ICON \"bad.ico\"").find(std::string("test.rc:1: icon 'bad.ico': ") + c.message),
+        std::string::npos)
+        << ErrorOf("I ICON \"bad.ico\"");
+  }
+  // A palette of up to 2^bits entries is fine when the image holds it.
+  Bytes eightBit = IconFileBytes({{16, false}});
+  Put16(eightBit, 22 + 14, 8);
+  Put32(eightBit, 22 + 32, 2);
+  Put32(eightBit, 6 + 8, 40 + 2 * 4 + 16 * 16 + 16 * 4);
+  WriteBytes(mDir / "palette.ico", eightBit);
+  EXPECT_EQ(ErrorOf("I ICON \"palette.ico\""), "");
+}
+
+// Flags: VIRTKEY 0x01, NOINVERT 0x02, SHIFT 0x04, CONTROL 0x08, ALT 0x10.
+TEST_F(ResourceCompiler, ReadsTheKeysOfAnAcceleratorTable)
+{
+  struct Case
+  {
+    const char* entry;
+    std::uint16_t key;
+    std::uint16_t command;
+    std::uint16_t flags;
+  };
+  const Case cases[] = {
+      {R"("V", 40001, VIRTKEY, CONTROL, SHIFT)", 'V', 40001, 0x0D},
+      {R"("a", 7)", 'a', 7, 0x00},
+      {R"("a", 7, ASCII, NOINVERT)", 'a', 7, 0x02},
+      {R"("x", 3, ALT)", 'x', 3, 0x10}, // Alt with a character arrives as WM_SYSCHAR
+      {R"(0x70, 9, VIRTKEY ALT NOINVERT)", 0x70, 9, 0x13}, // options without commas
+      {R"(65, CMD + 1, virtkey, shift)", 65, 101, 0x05},
+      {R"("""", 4)", '"', 4, 0x00},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.entry);
+    const ResourceScript script =
+        Parse(std::string("#define CMD 100\nT ACCELERATORS\nBEGIN\n  ") + c.entry + "\nEND\n");
+    ASSERT_EQ(script.skipped.size(), 1u);
+    ASSERT_EQ(script.skipped[0].accelerators.size(), 1u);
+    const velmo::rc::AcceleratorEntry& e = script.skipped[0].accelerators[0];
+    EXPECT_EQ(e.key, c.key);
+    EXPECT_EQ(e.command, c.command);
+    EXPECT_EQ(e.flags, c.flags);
+    EXPECT_EQ(e.line, 4);
+  }
+
+  // Keys in order; an entry ends where the next key starts.
+  const ResourceScript several = Parse(R"(T ACCELERATORS
+{
+  "A", 1, VIRTKEY "B", 2
+  3, 3,
+  ASCII
+}
+NEXT TXT "a.png"
+)");
+  ASSERT_EQ(several.skipped.size(), 1u);
+  const std::vector<velmo::rc::AcceleratorEntry>& keys = several.skipped[0].accelerators;
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(std::vector<int>({keys[0].key, keys[1].key, keys[2].key}),
+            std::vector<int>({'A', 'B', 3}));
+  EXPECT_EQ(std::vector<int>({keys[0].flags, keys[1].flags, keys[2].flags}),
+            std::vector<int>({1, 0, 0}));
+  EXPECT_EQ(std::vector<int>({keys[0].line, keys[1].line, keys[2].line}),
+            std::vector<int>({3, 3, 4}));
+  ASSERT_EQ(several.resources.size(), 1u);
 }
 
 TEST_F(ResourceCompiler, ReadsTheVersionBlocksFixedPartStringsAndTranslations)

@@ -83,42 +83,41 @@ void DrawBody(Image& frame, const KnobGeometry& g, double angle)
                 return Colour{0.0, 0.0, 0.0, a};
               });
 
-  frame.Shade(
-      c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1,
-      [&](Point p)
-      {
-        const double d = Distance(p, c);
-        const double cover = Coverage(d - r);
-        if (cover <= 0.0) return Colour{0, 0, 0, 0};
-        const double light = TopLight(p, c, r);
-        const double theta = AngleOf(p.x - c.x, p.y - c.y);
+  frame.Shade(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1,
+              [&](Point p)
+              {
+                const double d = Distance(p, c);
+                const double cover = Coverage(d - r);
+                if (cover <= 0.0) return Colour{0, 0, 0, 0};
+                const double light = TopLight(p, c, r);
+                const double theta = AngleOf(p.x - c.x, p.y - c.y);
 
-        if (d > capRadius + 1.5)
-        {
-          // Skirt: dark anodised ring with grip ridges that turn with the pointer.
-          Colour skirt =
-              Mix(Colour{0.10, 0.105, 0.115}, Colour{0.25, 0.26, 0.29}, (light + 1.0) * 0.5);
-          const double ridge = std::cos(kGripRidges * (theta - angle));
-          skirt = skirt.Lifted(0.035 * ridge + 0.02 * ridge * light);
-          const double rim = SmoothStep(r - 3.0, r - 0.5, d) * std::max(0.0, light);
-          skirt = skirt.Lifted(0.16 * rim);
-          return skirt.WithAlpha(cover);
-        }
-        if (d > capRadius)
-        {
-          // The groove between skirt and cap.
-          return Colour{0.035, 0.037, 0.042, cover};
-        }
-        // Cap: turned aluminium, concentric tool marks and a conic sheen that stays with the light.
-        Colour cap = Mix(Colour{0.16, 0.165, 0.18}, Colour{0.40, 0.41, 0.44}, (light + 1.0) * 0.5);
-        const double sheen = std::pow(std::abs(std::cos(theta + 0.55)), 5.0);
-        cap = cap.Lifted(0.11 * sheen - 0.02);
-        cap = cap.Lifted(0.014 * (Hash01(static_cast<int>(d * 1.7), 41) - 0.5));
-        const double bevel = SmoothStep(capRadius - 3.5, capRadius - 0.5, d);
-        cap = cap.Lifted(0.10 * bevel * light);
-        const double edge = Coverage(d - capRadius);
-        return Mix(Colour{0.035, 0.037, 0.042}, cap, edge).WithAlpha(cover);
-      });
+                if (d > capRadius + 1.5)
+                {
+                  // Skirt: dark anodised ring with grip ridges that turn with the pointer.
+                  Colour skirt = Mix(kKnobSkirtShade, kKnobSkirtLit, (light + 1.0) * 0.5);
+                  const double ridge = std::cos(kGripRidges * (theta - angle));
+                  skirt = skirt.Lifted(0.035 * ridge + 0.02 * ridge * light);
+                  const double rim = SmoothStep(r - 3.0, r - 0.5, d) * std::max(0.0, light);
+                  skirt = skirt.Lifted(0.16 * rim);
+                  return skirt.WithAlpha(cover);
+                }
+                if (d > capRadius)
+                {
+                  // The groove between skirt and cap.
+                  return kKnobGroove.WithAlpha(cover);
+                }
+                // Cap: turned aluminium, concentric tool marks and a conic sheen that stays with
+                // the light.
+                Colour cap = Mix(kKnobCapShade, kKnobCapLit, (light + 1.0) * 0.5);
+                const double sheen = std::pow(std::abs(std::cos(theta + 0.55)), 5.0);
+                cap = cap.Lifted(0.11 * sheen - 0.02);
+                cap = cap.Lifted(0.014 * (Hash01(static_cast<int>(d * 1.7), 41) - 0.5));
+                const double bevel = SmoothStep(capRadius - 3.5, capRadius - 0.5, d);
+                cap = cap.Lifted(0.10 * bevel * light);
+                const double edge = Coverage(d - capRadius);
+                return Mix(kKnobGroove, cap, edge).WithAlpha(cover);
+              });
 
   // Pointer with a fine shadow, from near the centre across the skirt.
   const Point inner = PolarPoint(c, r * 0.30, angle);

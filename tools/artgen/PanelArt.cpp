@@ -31,7 +31,7 @@ void DrawBrushedMetal(Image& panel)
         const double streak =
             0.55 * (Hash01(row, 3) - 0.5) + 0.45 * (ValueNoise(p.x / 70.0, row) - 0.5);
         const double fall = p.y / h;
-        Colour c = Mix(Colour{0.175, 0.182, 0.198}, Colour{0.085, 0.089, 0.098}, fall);
+        Colour c = Mix(kPanelTop, kPanelBottom, fall);
         c = c.Lifted(0.022 * streak);
         const double nx = p.x / w - 0.5;
         const double ny = p.y / h - 0.45;

@@ -1,14 +1,17 @@
-// velmo-artgen: draws the editor's artwork at twice its logical size.
+// velmo-artgen: draws the editor's artwork at twice its logical size, and the module's icon.
 //   velmo-artgen --fonts <dir with Roboto-*.ttf> --out <dir>
 // The same fonts give the same bytes on every run: nothing depends on time or chance.
 
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "ArtFonts.h"
 #include "ArtLayout.h"
 #include "BypassArt.h"
+#include "IcoFile.h"
+#include "IconArt.h"
 #include "KnobArt.h"
 #include "OversamplingArt.h"
 #include "PanelArt.h"
@@ -28,6 +31,16 @@ void Write(const velmo::art::Image& image, const std::filesystem::path& path,
   // Through a temporary name, so an interrupted run leaves no truncated image behind.
   const std::filesystem::path temporary = path.string() + ".tmp.png";
   velmo::art::WritePng(image, temporary, kind);
+  std::filesystem::rename(temporary, path);
+}
+
+void WriteIcon(const std::filesystem::path& path)
+{
+  std::vector<velmo::art::Image> images;
+  for (const int size : velmo::art::kIconSizes)
+    images.push_back(velmo::art::RenderIcon(size));
+  const std::filesystem::path temporary = path.string() + ".tmp.ico";
+  velmo::art::WriteIco(images, temporary);
   std::filesystem::rename(temporary, path);
 }
 } // namespace
@@ -60,6 +73,7 @@ int main(int argc, char** argv)
           outDir / "HLO@2x.png", PngKind::Rgba);
     Write(RenderOversamplingStrip(fonts), outDir / "OVER@2x.png", PngKind::Rgba);
     Write(RenderBypassStrip(), outDir / "BYPASS@2x.png", PngKind::IndexedWithTransparency);
+    WriteIcon(outDir / "Velmo.ico");
   }
   catch (const std::exception& e)
   {

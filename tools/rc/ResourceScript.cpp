@@ -63,6 +63,20 @@ constexpr std::array<std::string_view, 5> kSystemHeaders{"winresrc.h", "winres.h
 
 constexpr unsigned kManifestType = 24; // RT_MANIFEST
 
+// An accelerator's options, as the flags of its binary entry.
+struct AcceleratorOption
+{
+  std::string_view name;
+  std::uint16_t flag;
+};
+constexpr std::uint16_t kVirtKey = 0x01;
+constexpr std::uint16_t kShift = 0x04;
+constexpr std::uint16_t kControl = 0x08;
+constexpr std::array kAcceleratorOptions{
+    AcceleratorOption{"VIRTKEY", kVirtKey}, AcceleratorOption{"ASCII", 0},
+    AcceleratorOption{"NOINVERT", 0x02},    AcceleratorOption{"SHIFT", kShift},
+    AcceleratorOption{"CONTROL", kControl}, AcceleratorOption{"ALT", 0x10}};
+
 // Statements and types of the resource language that this compiler does not read.
 constexpr std::array<std::string_view, 14> kUnsupportedKeywords{
     "BITMAP",       "CURSOR", "DLGINCLUDE",  "DLGINIT",     "FONT",    "HTML",       "MENUEX",
@@ -658,8 +672,8 @@ private:
     }
   }
 
-  // The header of a menu, dialog or accelerator table (position, style, caption ...) up to
-  // its block, then the block; the contents are left to the real resource compiler.
+  // The header of a menu or dialog (position, style, caption ...) up to its block, then the
+  // block; the contents are left to the real resource compiler.
   void SkipDefinition(const Token& keyword)
   {
     while (!IsOpen(Peek()))
@@ -668,6 +682,110 @@ private:
         Fail(keyword, "expected BEGIN after " + Upper(keyword.text));
     }
     SkipBlock(Next());
+  }
+
+  // `BEGIN event, id [, option ...] ... END`. An event is one quoted character or a number; the
+  // options after the id are separated by commas or spaces. Statements before BEGIN
+  // (CHARACTERISTICS, VERSION, LANGUAGE) are not read.
+  std::vector<AcceleratorEntry> ParseAccelerators(const Token& keyword)
+  {
+    const Token open = Next();
+    if (!IsOpen(open)) Fail(open, "expected BEGIN after " + Upper(keyword.text));
+    std::vector<AcceleratorEntry> entries;
+    while (!IsClose(Peek()))
+    {
+      if (Peek().kind == Token::Kind::End) Fail(open, "BEGIN without END (the block starts here)");
+      entries.push_back(ParseAcceleratorEntry());
+    }
+    Next();
+    // Windows builds no accelerator table from an empty one.
+    if (entries.empty()) Fail(keyword, "an accelerator table needs at least one key");
+    return entries;
+  }
+
+  AcceleratorEntry ParseAcceleratorEntry()
+  {
+    const Token event = Peek();
+    AcceleratorEntry entry{0, 0, 0, event.line};
+    if (event.kind == Token::Kind::String)
+    {
+      Next();
+      // rc and windres read "^C" differently (a control character, or C with CONTROL), so it
+      // is refused rather than guessed.
+      if (event.text.size() == 2 && event.text[0] == '^')
+        Fail(event, "control key '" + event.text + "': write it as a VIRTKEY with CONTROL");
+      if (event.text.size() != 1)
+        Fail(event, "accelerator key '" + event.text + "' is not one character");
+      const auto c = static_cast<unsigned char>(event.text[0]);
+      if (c >= 0x80) Fail(event, "accelerator key outside ASCII");
+      entry.key = c;
+    }
+    else
+    {
+      const unsigned long key = Expression();
+      if (key > 0xFFFF) Fail(event, "accelerator key out of range");
+      entry.key = static_cast<std::uint16_t>(key);
+    }
+    ExpectComma("an accelerator entry");
+    const Token& idToken = Peek();
+    const unsigned long command = Expression();
+    if (command > 0xFFFF) Fail(idToken, "command id out of range");
+    entry.command = static_cast<std::uint16_t>(command);
+
+    bool ascii = false;
+    if (Peek().kind == Token::Kind::Comma)
+    {
+      Next();
+      AcceleratorOptionInto(entry, ascii);
+      while (Peek().kind == Token::Kind::Comma || AcceleratorOptionOf(Peek()))
+      {
+        if (Peek().kind == Token::Kind::Comma) Next();
+        AcceleratorOptionInto(entry, ascii);
+      }
+    }
+    const bool virtKey = (entry.flags & kVirtKey) != 0;
+    if (ascii && virtKey) Fail(event, "accelerator both ASCII and VIRTKEY");
+    // A character already says whether SHIFT or CONTROL was held.
+    if (!virtKey && (entry.flags & (kShift | kControl)) != 0)
+      Fail(event, "SHIFT and CONTROL need a VIRTKEY accelerator");
+    // Virtual keys are named by upper-case letters: "a" would be VK_NUMPAD1.
+    if (virtKey && event.kind == Token::Kind::String && std::islower(entry.key))
+      Fail(event, "VIRTKEY key '" + event.text + "' in lower case");
+    return entry;
+  }
+
+  static std::optional<AcceleratorOption> AcceleratorOptionOf(const Token& token)
+  {
+    if (token.kind != Token::Kind::Word) return std::nullopt;
+    const std::string word = Upper(token.text);
+    for (const AcceleratorOption& option : kAcceleratorOptions)
+    {
+      if (option.name == word) return option;
+    }
+    return std::nullopt;
+  }
+
+  void AcceleratorOptionInto(AcceleratorEntry& entry, bool& ascii)
+  {
+    const Token token = Next();
+    const std::optional<AcceleratorOption> option = AcceleratorOptionOf(token);
+    if (!option) Fail(token, "unknown accelerator option '" + token.text + "'");
+    entry.flags |= option->flag;
+    if (option->name == "ASCII") ascii = true;
+  }
+
+  // The icon file's directory, each of its images checked.
+  std::vector<IconImage> ReadIcon(const Token& at, const std::filesystem::path& file)
+  {
+    const std::string text = ReadText(file);
+    try
+    {
+      return ReadIconDirectory(std::vector<unsigned char>(text.begin(), text.end()));
+    }
+    catch (const ResourceScriptError& e)
+    {
+      Fail(at, "icon '" + file.filename().string() + "': " + e.what());
+    }
   }
 
   std::array<std::uint16_t, 4> VersionNumbers()
@@ -812,7 +930,7 @@ private:
       Fail(typeToken, "expected a resource type after '" + nameToken.text + "'");
     const std::string type = Upper(typeToken.text);
 
-    SkippedResource skipped{"", name, mLanguage, {}, nameToken.line};
+    SkippedResource skipped{"", name, mLanguage, {}, nameToken.line, {}, {}};
     if (typeToken.kind == Token::Kind::Word)
     {
       if (const std::optional<std::string_view> kind = SkippedTypeOf(type))
@@ -825,7 +943,12 @@ private:
           script.version = ParseVersionInfo();
         }
         else if (type == "ICON")
+        {
           skipped.file = ResourceFile(typeToken);
+          skipped.icon = ReadIcon(typeToken, skipped.file);
+        }
+        else if (type == "ACCELERATORS")
+          skipped.accelerators = ParseAccelerators(typeToken);
         else
           SkipDefinition(typeToken);
         script.skipped.push_back(std::move(skipped));

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "IconFile.h"
+
 namespace velmo::rc
 {
 // A fault in a resource script, with the place it was found ("main.rc:4: ...").
@@ -29,6 +31,15 @@ struct ScriptResource
   int line;
 };
 
+// One key of an accelerator table, as the table's binary entry holds it.
+struct AcceleratorEntry
+{
+  std::uint16_t key;     // the character, or with VIRTKEY the virtual-key code
+  std::uint16_t command; // the id the key sends with WM_COMMAND
+  std::uint16_t flags;   // VIRTKEY 0x01, NOINVERT 0x02, SHIFT 0x04, CONTROL 0x08, ALT 0x10
+  int line;
+};
+
 // A resource the script defines that the table leaves out: the system's own resource kinds
 // (version block, manifest, icon, menu, dialog, accelerators) and user-defined resources whose
 // data is written inline. The editor reads none of them; they are parsed and checked only.
@@ -39,6 +50,8 @@ struct SkippedResource
   std::uint16_t language;
   std::filesystem::path file; // for the kinds that name a file, else empty
   int line;
+  std::vector<IconImage> icon;                // an icon's images, in its file's order
+  std::vector<AcceleratorEntry> accelerators; // an accelerator table's keys, in order
 };
 
 // The contents of a VERSIONINFO statement.
@@ -73,10 +86,11 @@ struct ResourceScript
 // them), `#include "..."` (looked up beside the including file, then in the search
 // directories), object-like `#define`/`#undef`, `#ifdef`/`#ifndef`/`#else`/`#endif` with
 // RC_INVOKED defined, and `#pragma`. Statements: `LANGUAGE primary, sub`; `name TYPE "file"`,
-// kept in the table; VERSIONINFO, ICON, MENU, DIALOG, DIALOGEX, ACCELERATORS, RT_MANIFEST and
-// user-defined resources with inline BEGIN ... END data, parsed and skipped. A quoted name or
-// file keeps one double quote for each doubled one ("" escape) and adjacent quoted strings
-// join into one, as windres reads them. Names and types are stored in upper case.
+// kept in the table; VERSIONINFO, ICON (its file read and checked as an icon), ACCELERATORS
+// (its keys read), MENU, DIALOG, DIALOGEX, RT_MANIFEST and user-defined resources with inline
+// BEGIN ... END data, parsed and skipped. A quoted name or file keeps one double quote for each
+// doubled one ("" escape) and adjacent quoted strings join into one, as windres reads them.
+// Names and types are stored in upper case.
 ResourceScript ParseResourceScript(const std::string& text, const std::string& scriptName,
                                    const std::vector<std::filesystem::path>& searchDirs);
 
