@@ -211,46 +211,35 @@ TEST(ChainThreads, ChangesBetweenBlocksFromTheHostThreadMatchOneThread)
 // the output leaves the literal chain's, the literal chain is switched one sample earlier.
 TEST(ChainThreads, OversamplingSwitchedMidBlockFromTheHostThreadMatchesTheLiteralChain)
 {
-  constexpr int kBlock = 16384;
-  constexpr int kMaxBlocks = 30;
-  constexpr int kSwitches = 40;
-  constexpr int kCheckpointEvery = 2048;
+  constexpr int kBlock = 4096;
+  constexpr int kBlocks = 48;
+  constexpr int kCheckpointEvery = 512;
   auto velmo = MakeVelmo();
   velmo->SetParam(kGain, 8);
 
-  std::atomic<bool> audioStarted{false};
   std::atomic<bool> audioDone{false};
-  std::atomic<bool> hostDone{false};
-  // A switch about every 100 microseconds, so that several land inside each block.
+  // A switch about every 100 microseconds for as long as the audio thread runs, so that many
+  // land inside its blocks.
   std::thread host(
       [&]
       {
-        while (!audioStarted.load())
-          std::this_thread::yield();
-        for (int i = 0; i < kSwitches && !audioDone.load(); ++i)
+        for (int i = 0; !audioDone.load(); ++i)
         {
           const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
           while (std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
           velmo->UpdateParameterFromHost("7", i % 2 == 0 ? 1.0 : 0.0);
         }
-        hostDone = true;
       });
 
-  NoiseSource noise(52, 0.8);
-  std::vector<double> inL, inR, outL, outR;
-  for (int block = 0; block < kMaxBlocks && !hostDone.load(); ++block)
+  std::vector<double> inL(kBlock * kBlocks), inR(kBlock * kBlocks);
+  std::vector<double> outL(inL.size()), outR(inL.size());
+  NoiseSource(52, 0.8).Fill(inL, inR);
+  for (int block = 0; block < kBlocks; ++block)
   {
-    std::vector<double> l(kBlock), r(kBlock), ol(kBlock), orr(kBlock);
-    noise.Fill(l, r);
-    double* in[2] = {l.data(), r.data()};
-    double* out[2] = {ol.data(), orr.data()};
-    audioStarted = true;
+    double* in[2] = {&inL[block * kBlock], &inR[block * kBlock]};
+    double* out[2] = {&outL[block * kBlock], &outR[block * kBlock]};
     velmo->RunSignalChain(in, out, kBlock);
-    inL.insert(inL.end(), l.begin(), l.end());
-    inR.insert(inR.end(), r.begin(), r.end());
-    outL.insert(outL.end(), ol.begin(), ol.end());
-    outR.insert(outR.end(), orr.begin(), orr.end());
   }
   audioDone = true;
   host.join();
