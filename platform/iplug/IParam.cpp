@@ -17,6 +17,26 @@ double IParam::ShapeLinear::ValueToNormalized(double value, const IParam& param)
   return (value - param.GetMin()) / param.GetRange();
 }
 
+namespace
+{
+thread_local IParam::DefinitionRecording* tRecording = nullptr;
+} // namespace
+
+IParam::DefinitionRecording::DefinitionRecording()
+{
+  tRecording = this;
+}
+
+IParam::DefinitionRecording::~DefinitionRecording()
+{
+  tRecording = nullptr;
+}
+
+void IParam::Record(DefinitionRecording::ECall call, const char* text, double value) const
+{
+  if (tRecording) tRecording->mCalls.push_back({this, call, text ? text : "", value});
+}
+
 IParam::IParam() : mShape(std::make_unique<ShapeLinear>()) {}
 
 void IParam::CopyText(char (&field)[kMaxParamTextLen], const char* text)
@@ -27,14 +47,24 @@ void IParam::CopyText(char (&field)[kMaxParamTextLen], const char* text)
 void IParam::InitInt(const char* name, int defaultVal, int minVal, int maxVal, const char* label,
                      int flags, const char* group)
 {
+  Record(DefinitionRecording::kInitInt, name, 0.0);
   if (mType == kTypeNone) mType = kTypeInt;
-  InitDouble(name, defaultVal, minVal, maxVal, 1.0, label, flags | kFlagStepped, group,
-             ShapeLinear(), kUnitCustom);
+  Define(name, defaultVal, minVal, maxVal, 1.0, label, flags | kFlagStepped, group, ShapeLinear(),
+         kUnitCustom, nullptr);
 }
 
 void IParam::InitDouble(const char* name, double defaultVal, double minVal, double maxVal,
                         double step, const char* label, int flags, const char* group,
                         const Shape& shape, EParamUnit unit, DisplayFunc displayFunc)
+{
+  Record(DefinitionRecording::kInitDouble, name, 0.0);
+  Define(name, defaultVal, minVal, maxVal, step, label, flags, group, shape, unit,
+         std::move(displayFunc));
+}
+
+void IParam::Define(const char* name, double defaultVal, double minVal, double maxVal, double step,
+                    const char* label, int flags, const char* group, const Shape& shape,
+                    EParamUnit unit, DisplayFunc displayFunc)
 {
   if (mType == kTypeNone) mType = kTypeDouble;
   CopyText(mName, name);
@@ -59,6 +89,7 @@ void IParam::InitDouble(const char* name, double defaultVal, double minVal, doub
 
 void IParam::SetDisplayText(double value, const char* str)
 {
+  Record(DefinitionRecording::kDisplayText, str, value);
   DisplayText entry{value, {}};
   CopyText(entry.mText, str);
   mDisplayTexts.push_back(entry);

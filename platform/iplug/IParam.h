@@ -80,6 +80,38 @@ public:
     double ValueToNormalized(double value, const IParam& param) const override;
   };
 
+  // While one lives, the definition calls made on its thread (InitInt, InitDouble,
+  // SetDisplayText) are appended to it in call order: how a check sees the order in which a
+  // plug-in defines its parameters. One at a time on a thread.
+  class DefinitionRecording
+  {
+  public:
+    enum ECall
+    {
+      kInitInt,
+      kInitDouble,
+      kDisplayText
+    };
+    struct Call
+    {
+      const IParam* param;
+      ECall call;
+      std::string text; // the name, or the display text
+      double value;     // the display text's value; 0 for an initialiser
+    };
+
+    DefinitionRecording();
+    ~DefinitionRecording();
+    DefinitionRecording(const DefinitionRecording&) = delete;
+    DefinitionRecording& operator=(const DefinitionRecording&) = delete;
+
+    const std::vector<Call>& Calls() const { return mCalls; }
+
+  private:
+    friend class IParam;
+    std::vector<Call> mCalls;
+  };
+
   IParam();
 
   void InitInt(const char* name, int defaultVal, int minVal, int maxVal, const char* label = "",
@@ -131,6 +163,11 @@ public:
 
 private:
   static void CopyText(char (&field)[kMaxParamTextLen], const char* text);
+  // The double initialiser's work, which the integer one runs too; records nothing.
+  void Define(const char* name, double defaultVal, double minVal, double maxVal, double step,
+              const char* label, int flags, const char* group, const Shape& shape, EParamUnit unit,
+              DisplayFunc displayFunc);
+  void Record(DefinitionRecording::ECall call, const char* text, double value) const;
 
   EParamType mType = kTypeNone;
   EParamUnit mUnit = kUnitCustom;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -45,18 +47,39 @@ TEST(EffectInit, ListsTheEightParametersThenTheMasterBypass)
     const char* name;
     std::int32_t steps;
     double defaultNormalized;
-    double shownAt;
-    const char* shown;
+    // Texts the host shows for normalised values: every value of a stepped parameter, and
+    // across the range of a continuous one. The number and the label, never the editor's
+    // display texts.
+    std::vector<std::pair<double, const char*>> shown;
   } expected[] = {
-      {"1", "Gain", 11, 0.0, 0.3, "3"},
-      {"2", "High Boost", 0, 0.0, 0.25, "2.5"},
-      {"3", "High Atten", 0, 0.0, 1.0, "10.0"},
-      {"4", "Low Boost", 0, 0.0, 0.0, "0.0"},
-      {"5", "Low Atten", 0, 0.0, 0.5, "5.0"},
-      {"6", "Atten", 0, 0.5, 0.75, "6.0 dB"},
-      {"7", "Oversampling", 2, 0.0, 1.0, "1"}, // the editor's texts are not the host's
-      {"8", "Bypass", 2, 1.0, 0.0, "0"},
-      {"MasterBypassID", "Master Bypass", 2, 0.0, 1.0, "On"},
+      {"1",
+       "Gain",
+       11,
+       0.0,
+       {{0.0, "0"},
+        {0.1, "1"},
+        {0.2, "2"},
+        {0.3, "3"},
+        {0.4, "4"},
+        {0.5, "5"},
+        {0.6, "6"},
+        {0.7, "7"},
+        {0.8, "8"},
+        {0.9, "9"},
+        {1.0, "10"},
+        {0.26, "3"}}},
+      {"2", "High Boost", 0, 0.0, {{0.0, "0.0"}, {0.25, "2.5"}, {0.73, "7.3"}, {1.0, "10.0"}}},
+      {"3", "High Atten", 0, 0.0, {{0.0, "0.0"}, {0.5, "5.0"}, {0.73, "7.3"}, {1.0, "10.0"}}},
+      {"4", "Low Boost", 0, 0.0, {{0.0, "0.0"}, {0.5, "5.0"}, {0.73, "7.3"}, {1.0, "10.0"}}},
+      {"5", "Low Atten", 0, 0.0, {{0.0, "0.0"}, {0.5, "5.0"}, {0.73, "7.3"}, {1.0, "10.0"}}},
+      {"6",
+       "Atten",
+       0,
+       0.5,
+       {{0.0, "-12.0 dB"}, {0.4, "-2.4 dB"}, {0.5, "0.0 dB"}, {0.75, "6.0 dB"}, {1.0, "12.0 dB"}}},
+      {"7", "Oversampling", 2, 0.0, {{0.0, "0"}, {0.4, "0"}, {0.6, "1"}, {1.0, "1"}}},
+      {"8", "Bypass", 2, 1.0, {{0.0, "0"}, {0.4, "0"}, {0.6, "1"}, {1.0, "1"}}},
+      {"MasterBypassID", "Master Bypass", 2, 0.0, {{0.0, "Off"}, {1.0, "On"}}},
   };
   std::int32_t count = 0;
   ASSERT_EQ(host.GetNumberOfParameters(&count), AAX_SUCCESS);
@@ -82,9 +105,12 @@ TEST(EffectInit, ListsTheEightParametersThenTheMasterBypass)
     EXPECT_EQ(value, e.defaultNormalized);
     EXPECT_EQ(host.GetParameterNormalizedValue(id, &value), AAX_SUCCESS);
     EXPECT_EQ(value, e.defaultNormalized);
-    char text[32];
-    EXPECT_EQ(host.GetParameterValueString(id, e.shownAt, text, sizeof text), AAX_SUCCESS);
-    EXPECT_STREQ(text, e.shown);
+    for (const auto& [normalized, shown] : e.shown)
+    {
+      char text[32];
+      EXPECT_EQ(host.GetParameterValueString(id, normalized, text, sizeof text), AAX_SUCCESS);
+      EXPECT_STREQ(text, shown) << "at " << normalized;
+    }
   }
   AAX_CParamID id = "x";
   EXPECT_EQ(host.GetParameterIDFromIndex(9, &id), AAX_ERROR_INVALID_PARAMETER_INDEX);

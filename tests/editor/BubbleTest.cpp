@@ -6,41 +6,51 @@
 #include "IBKnobControl.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace iplug::igraphics;
 
+// Per parameter the texts its bubble shows: every step of "Gain" and both positions of
+// "Oversampling" by their display texts with nothing appended, the knobs as numbers with one
+// decimal, "Atten" with its label. ("Bypass" has no bubble.)
 TEST_F(EditorTest, BubbleShowsEveryParametersValueWithItsLabel)
 {
   const struct
   {
     int paramIdx;
-    double value;
-    const char* text;
-  } cases[] = {
-      {kGain, 0, "20dB"},
-      {kGain, 4, "40dB"},
-      {kGain, 10, "70dB"},
-      {kHighBoost, 7.3, "7.3"},
-      {kHighBoost, 0, "0.0"},
-      {kHighAtten, 10, "10.0"},
-      {kLowBoost, 2.5, "2.5"},
-      {kLowAtten, 0.1, "0.1"},
-      {kAtten, -3.5, "-3.5 dB"},
-      {kAtten, 0.0, "0.0 dB"},
-      {kAtten, -0.0, "0.0 dB"},
-      {kAtten, 12, "12.0 dB"},
-      {kOversampling, 0, "Oversampling Off"},
-      {kOversampling, 1, "Oversampling On"},
+    std::vector<std::pair<double, const char*>> texts;
+  } rows[] = {
+      {kGain,
+       {{0, "20dB"},
+        {1, "25dB"},
+        {2, "30dB"},
+        {3, "35dB"},
+        {4, "40dB"},
+        {5, "45dB"},
+        {6, "50dB"},
+        {7, "55dB"},
+        {8, "60dB"},
+        {9, "65dB"},
+        {10, "70dB"}}},
+      {kHighBoost, {{7.3, "7.3"}, {0, "0.0"}, {10, "10.0"}}},
+      {kHighAtten, {{10, "10.0"}, {0, "0.0"}, {4.5, "4.5"}}},
+      {kLowBoost, {{2.5, "2.5"}, {0, "0.0"}, {10, "10.0"}}},
+      {kLowAtten, {{0.1, "0.1"}, {0, "0.0"}, {9.9, "9.9"}}},
+      {kAtten,
+       {{-3.5, "-3.5 dB"}, {0.0, "0.0 dB"}, {-0.0, "0.0 dB"}, {12, "12.0 dB"}, {-12, "-12.0 dB"}}},
+      {kOversampling, {{0, "Oversampling Off"}, {1, "Oversampling On"}}},
   };
   IGraphicsWin* ui = Open();
   const IBubbleControl* bubble = ui->GetBubbleControl(0);
-  for (const auto& c : cases)
-  {
-    mPlugin.GetParam(c.paramIdx)->Set(c.value);
-    ShowCompactBubbleAbove(ControlFor(c.paramIdx));
-    EXPECT_EQ(bubble->GetText(), c.text)
-        << mPlugin.GetParam(c.paramIdx)->GetName() << " at " << c.value;
-  }
+  for (const auto& row : rows)
+    for (const auto& [value, text] : row.texts)
+    {
+      mPlugin.GetParam(row.paramIdx)->Set(value);
+      ShowCompactBubbleAbove(ControlFor(row.paramIdx));
+      EXPECT_EQ(bubble->GetText(), text)
+          << mPlugin.GetParam(row.paramIdx)->GetName() << " at " << value;
+    }
 }
 
 TEST_F(EditorTest, BubbleIsTheLayoutsWhiteRoundedBoxWithTheDefaultText)

@@ -9,6 +9,8 @@
 #include "AAX_IEffectGUI.h"
 
 #include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -175,6 +177,73 @@ TEST_F(EditorTest, NonFiniteScaleInAStateIsNeitherAppliedNorRemembered)
     EXPECT_EQ(mPlugin.GetRememberedEditorScale(), 0.f);
     expectWindow(Open(), 793, 295, 1.f); // closed: the next opening takes the default size
     mPlugin.CloseWindow();
+  }
+}
+
+// A chunk may hold any finite editor fields. Restored while the editor is closed they are kept
+// as read; the next opening applies them only when all three are non-zero (minus zero counts as
+// zero), and then within 396 x 147 to 1586 x 590 logical pixels and half to twice the created
+// scale of 1.0.
+TEST_F(EditorTest, FiniteStateOutsideTheLimitsRestoredWhileClosedOpensWithinThem)
+{
+  const int intMax = std::numeric_limits<int>::max(), intMin = std::numeric_limits<int>::min();
+  const float floatMax = std::numeric_limits<float>::max();
+  const float denormal = std::numeric_limits<float>::denorm_min();
+  const struct
+  {
+    EditorState restored;
+    EditorState opened;
+  } cases[] = {
+      {{-1, -1, 1.f}, {396, 147, 1.f}},
+      {{-793, -295, -1.f}, {396, 147, 0.5f}},
+      {{intMin, intMin, -floatMax}, {396, 147, 0.5f}},
+      {{intMax, intMax, floatMax}, {1586, 590, 2.f}},
+      {{100000, 100000, 1e30f}, {1586, 590, 2.f}},
+      {{395, 591, 2.0001f}, {396, 590, 2.f}}, // just past each limit
+      {{1587, 146, 0.4999f}, {1586, 147, 0.5f}},
+      {{900, 400, denormal}, {900, 400, 0.5f}},
+      {{900, 400, -denormal}, {900, 400, 0.5f}},
+      {{900, 400, std::numeric_limits<float>::min()}, {900, 400, 0.5f}},
+      {{intMin, 400, -denormal}, {396, 400, 0.5f}},
+      // A zero field: the default size, however far out the others lie.
+      {{0, intMax, 5.f}, {793, 295, 1.f}},
+      {{intMin, 0, -3.f}, {793, 295, 1.f}},
+      {{-5, 5, 0.f}, {793, 295, 1.f}},
+      {{15860, 5900, -0.f}, {793, 295, 1.f}},
+      {{0, 0, denormal}, {793, 295, 1.f}},
+      {{0, -1, -floatMax}, {793, 295, 1.f}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(testing::Message()
+                 << c.restored.width << " x " << c.restored.height << " at " << c.restored.scale);
+    ASSERT_EQ(mPlugin.GetUI(), nullptr);
+    EXPECT_EQ(ReadChunkWithEditorFields(mPlugin, c.restored), 76);
+    EXPECT_EQ(mPlugin.GetRememberedEditorWidth(), c.restored.width) << "kept as read";
+    EXPECT_EQ(mPlugin.GetRememberedEditorHeight(), c.restored.height);
+    EXPECT_EQ(std::bit_cast<uint32_t>(mPlugin.GetRememberedEditorScale()),
+              std::bit_cast<uint32_t>(c.restored.scale));
+
+    IGraphicsWin* ui = Open();
+    EXPECT_EQ(ui->Width(), c.opened.width);
+    EXPECT_EQ(ui->Height(), c.opened.height);
+    EXPECT_EQ(ui->GetDrawScale(), c.opened.scale);
+    EXPECT_TRUE(ui->Width() >= 396 && ui->Width() <= 1586) << ui->Width();
+    EXPECT_TRUE(ui->Height() >= 147 && ui->Height() <= 590) << ui->Height();
+    EXPECT_TRUE(std::isfinite(ui->GetDrawScale()) && ui->GetDrawScale() >= 0.5f &&
+                ui->GetDrawScale() <= 2.f)
+        << ui->GetDrawScale();
+    RECT client;
+    GetClientRect(EditorWindow(), &client);
+    EXPECT_EQ(client.right, static_cast<int>(c.opened.width * c.opened.scale));
+    EXPECT_EQ(client.bottom, static_cast<int>(c.opened.height * c.opened.scale));
+
+    // What the editor closes with is what it showed, not what the chunk held.
+    mPlugin.CloseWindow();
+    EXPECT_EQ(mPlugin.GetRememberedEditorWidth(), c.opened.width);
+    EXPECT_EQ(mPlugin.GetRememberedEditorHeight(), c.opened.height);
+    EXPECT_EQ(mPlugin.GetRememberedEditorScale(), c.opened.scale);
+    ReadChunkWithEditorFields(mPlugin, {0, 0, 0.f}); // the next case starts from nothing
   }
 }
 

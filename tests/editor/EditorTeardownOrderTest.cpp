@@ -1,6 +1,8 @@
 // The host tears an insert down in an order of its choosing: the editor object's uninitialise
 // and release and the processing object's release may come in any order, with the view open or
 // closed. No order may reach a destroyed object (the ASan build reports it) or leave a window.
+// Every build sees that neither object keeps a pointer to the other once that one let go of it
+// or went.
 #include "tests/common/RecordingVelmo.h"
 
 #include "AAX_CEffectGUI_IPLUG.h"
@@ -82,10 +84,16 @@ TEST_P(EditorTeardownOrder, IsSafeAndLeavesNoWindow)
   ASSERT_EQ(unknown->QueryInterface(AAX_IID_EffectGUI, reinterpret_cast<void**>(&gui)),
             AAX_SUCCESS);
   unknown->Release();
+  auto* editor = dynamic_cast<iplug::AAX_CEffectGUI_IPLUG*>(gui);
+  ASSERT_NE(editor, nullptr);
   ASSERT_EQ(gui->Initialize(static_cast<AAX_IEffectParameters*>(plug)), AAX_SUCCESS);
   ASSERT_EQ(gui->SetViewContainer(parent), AAX_SUCCESS);
   ASSERT_NE(plug->GetUI(), nullptr);
   ASSERT_NE(win32::FirstChildWindow(parent), nullptr);
+  // Each holds the other: the editor object the plug-in, the plug-in the editor object as its
+  // one observer.
+  ASSERT_EQ(editor->GetPlug(), plug);
+  ASSERT_EQ(plug->NObservers(), 1);
 
   for (Step step : order)
   {
@@ -106,23 +114,32 @@ TEST_P(EditorTeardownOrder, IsSafeAndLeavesNoWindow)
       break;
     case Step::UninitGUI:
       EXPECT_EQ(gui->Uninitialize(), AAX_SUCCESS);
+      EXPECT_EQ(editor->GetPlug(), nullptr) << "the editor object let go of the plug-in";
       if (plug)
       {
         EXPECT_EQ(plug->GetUI(), nullptr);
+        EXPECT_EQ(plug->NObservers(), 0) << "the plug-in holds no pointer to the editor object";
       }
       break;
     case Step::ReleaseGUI:
       gui->Release();
       gui = nullptr;
+      editor = nullptr;
       if (plug)
       {
         EXPECT_EQ(plug->GetUI(), nullptr);
+        EXPECT_EQ(plug->NObservers(), 0) << "the plug-in holds no pointer to the editor object";
       }
       break;
     case Step::ReleasePlug:
       plug->Release();
       plug = nullptr;
       break;
+    }
+    // Once the plug-in went, nothing the host does with the editor object brings it back.
+    if (editor && !plug)
+    {
+      EXPECT_EQ(editor->GetPlug(), nullptr) << "the editor object forgot the destroyed plug-in";
     }
     if (step != Step::OpenView)
     {

@@ -13,6 +13,16 @@ void Apply(Velmo& plugin, int idx, double value)
   plugin.GetParam(idx)->Set(value);
   plugin.ApplyParamChange(idx);
 }
+
+// Every member the conversion writes, in one comparable record.
+std::vector<double> DerivedMembers(const Velmo& p)
+{
+  return {p.mDrive.load(),           p.mGainFilterAmount.load(),
+          p.mHighBoost.load(),       p.mHighAtten.load(),
+          p.mLowBoost.load(),        p.mLowAtten.load(),
+          p.mOutputGain.load(),      double(p.mOversamplingFactor),
+          double(p.mEngagedLatency), double(p.mEngaged.load())};
+}
 } // namespace
 
 TEST(ApplyParamChange, EveryGainStepGivesItsDriveAndAmount)
@@ -153,19 +163,6 @@ TEST(ApplyParamChange, EveryRoadArrivesWithItsSource)
   EXPECT_EQ(plugin.mNotified, expected);
 }
 
-namespace
-{
-// Every member the conversion writes, in one comparable record.
-std::vector<double> DerivedMembers(const Velmo& p)
-{
-  return {p.mDrive.load(),           p.mGainFilterAmount.load(),
-          p.mHighBoost.load(),       p.mHighAtten.load(),
-          p.mLowBoost.load(),        p.mLowAtten.load(),
-          p.mOutputGain.load(),      double(p.mOversamplingFactor),
-          double(p.mEngagedLatency), double(p.mEngaged.load())};
-}
-} // namespace
-
 // A value that is not a number selects no "Gain" step and no switch position, so those leave
 // every member as it was; a knob or "Atten" passes it on unconverted into its own member only.
 TEST(ApplyParamChange, AValueThatIsNotANumberChangesNoOtherMember)
@@ -206,4 +203,46 @@ TEST(ApplyParamChange, AValueThatIsNotANumberChangesNoOtherMember)
         EXPECT_EQ(after[m], expected[m]) << "member " << m;
     }
   }
+}
+
+// A stepped value is truncated to an int32 only when it fits one: converting NaN, an infinity or
+// a value beyond the range is undefined (the sanitizer build aborts on it). None of them selects
+// a step or a switch position, and neither does a value that fits int32 but lies outside the
+// table. The values one past each end of the int32 range are the guard's own boundaries.
+TEST(ApplyParamChange, SteppedValuesBeyondTheIntegerRangeChangeNothing)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {std::numeric_limits<double>::quiet_NaN(),
+                           -std::numeric_limits<double>::quiet_NaN(),
+                           inf,
+                           -inf,
+                           1e300,
+                           -1e300,
+                           2147483648.0,  // 2^31: one past INT32_MAX
+                           -2147483649.0, // one past INT32_MIN
+                           2147483647.0,  // INT32_MAX and INT32_MIN themselves, and the values
+                           2147483647.9,  // that truncate to them, fit
+                           -2147483648.0,
+                           -2147483648.9};
+  for (int index : {kGain, kOversampling, kBypass})
+    for (double v : values)
+    {
+      SCOPED_TRACE(testing::Message() << "index " << index << ", value " << v);
+      Velmo plugin(iplug::CreationArgs{});
+      // Away from the start values, so that a write of anything shows.
+      const double settings[8] = {7, 1.5, 2.5, 3.5, 4.5, 6.0, 1, 0};
+      for (int idx = 0; idx < 8; ++idx)
+        Apply(plugin, idx, settings[idx]);
+      const std::vector<double> expected = DerivedMembers(plugin);
+
+      // The framework's constraint clamps every value into the range; a range of v alone keeps
+      // v as it is, NaN included.
+      iplug::IParam* p = plugin.GetParam(index);
+      p->InitDouble(p->GetName(), v, v, v, 0.1);
+      const double stored = p->Value();
+      ASSERT_TRUE(stored == v || (std::isnan(v) && std::isnan(stored))) << stored;
+
+      plugin.ApplyParamChange(index);
+      EXPECT_EQ(DerivedMembers(plugin), expected);
+    }
 }

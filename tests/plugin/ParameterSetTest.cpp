@@ -1,6 +1,7 @@
 #include "VelmoFixture.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -51,6 +52,59 @@ TEST(ParameterSet, DefinitionsMatchTheTable)
     EXPECT_EQ(p.GetStepped(), r.type == iplug::IParam::kTypeInt);
     EXPECT_TRUE(p.GetCanAutomate());
     EXPECT_EQ(p.Unit(), 21);
+  }
+}
+
+// The framework is told of the parameters in a fixed order: "Gain" and its eleven texts, the
+// five knobs, then "Bypass" before "Oversampling", whose two texts come last. No other
+// parameter has a display text.
+TEST(ParameterSet, DefinedInTheirOrderWithTheirDisplayTexts)
+{
+  using Recording = iplug::IParam::DefinitionRecording;
+  struct Call
+  {
+    int index;
+    Recording::ECall call;
+    std::string text;
+    double value;
+  };
+  const char* gainTexts[] = {"20dB", "25dB", "30dB", "35dB", "40dB", "45dB",
+                             "50dB", "55dB", "60dB", "65dB", "70dB"};
+  std::vector<Call> expected = {{kGain, Recording::kInitInt, "Gain", 0.0}};
+  for (int step = 0; step <= 10; ++step)
+    expected.push_back({kGain, Recording::kDisplayText, gainTexts[step], double(step)});
+  const std::vector<Call> rest = {
+      {kHighBoost, Recording::kInitDouble, "High Boost", 0.0},
+      {kHighAtten, Recording::kInitDouble, "High Atten", 0.0},
+      {kLowBoost, Recording::kInitDouble, "Low Boost", 0.0},
+      {kLowAtten, Recording::kInitDouble, "Low Atten", 0.0},
+      {kAtten, Recording::kInitDouble, "Atten", 0.0},
+      {kBypass, Recording::kInitInt, "Bypass", 0.0},
+      {kOversampling, Recording::kInitInt, "Oversampling", 0.0},
+      {kOversampling, Recording::kDisplayText, "Oversampling Off", 0.0},
+      {kOversampling, Recording::kDisplayText, "Oversampling On", 1.0},
+  };
+  expected.insert(expected.end(), rest.begin(), rest.end());
+
+  std::vector<Call> made;
+  {
+    Recording recording;
+    Velmo plugin(iplug::CreationArgs{});
+    for (const Recording::Call& c : recording.Calls())
+    {
+      int index = -1;
+      for (int i = 0; i < plugin.NParams(); ++i)
+        if (plugin.GetParam(i) == c.param) index = i;
+      made.push_back({index, c.call, c.text, c.value});
+    }
+  }
+  ASSERT_EQ(made.size(), expected.size());
+  for (std::size_t i = 0; i < made.size(); ++i)
+  {
+    EXPECT_EQ(made[i].index, expected[i].index) << "call " << i;
+    EXPECT_EQ(made[i].call, expected[i].call) << "call " << i;
+    EXPECT_EQ(made[i].text, expected[i].text) << "call " << i;
+    EXPECT_EQ(made[i].value, expected[i].value) << "call " << i;
   }
 }
 

@@ -84,6 +84,8 @@ public:
   // too.
   void AddObserver(IEditorDelegateObserver* observer);
   void RemoveObserver(IEditorDelegateObserver* observer);
+  // How many observers the delegate would tell of its destruction.
+  int NObservers() const { return static_cast<int>(mObservers.size()); }
 
   MakeGraphicsFunc mMakeGraphicsFunc;
   LayoutFunc mLayoutFunc;

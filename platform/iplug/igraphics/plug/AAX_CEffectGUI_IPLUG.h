@@ -28,6 +28,8 @@ public:
   AAX_Result GetViewSize(std::int32_t* width, std::int32_t* height) const override;
   // Closes the view and lets go of the plug-in.
   AAX_Result Uninitialize() override;
+  // The plug-in whose editor this object opens, or nullptr once it let go or the plug-in went.
+  const igraphics::IGEditorDelegate* GetPlug() const { return mPlug; }
 
 protected:
   void CreateViewContents() override;
