@@ -2,6 +2,7 @@
 // sets parameters by the host's road, performs pointer gestures on the editor's window and
 // writes what the window shows as a PNG file.
 #include "host/AtomicFile.h"
+#include "host/AudioStream.h"
 #include "host/CommandSupport.h"
 #include "host/Commands.h"
 #include "host/Options.h"
@@ -28,7 +29,6 @@ namespace velmo::host
 {
 namespace
 {
-constexpr double kSampleRate = 48000.0;
 constexpr int kMinDpi = 24;
 constexpr int kMaxDpi = 960;
 // Simulated time the host lets pass: after the settings (the editor's timer pushes them to the
@@ -263,7 +263,7 @@ int RunEditor(int argc, char** argv)
   std::vector<unsigned char> png;
   int width = 0, height = 0;
   {
-    PluginInstance instance(*module, kSampleRate);
+    PluginInstance instance(*module, kDefaultSampleRate);
     const auto settings = ResolveSettings(instance, options.settings);
     EditorSession session(*module, instance, options.dpi);
     for (const auto& [parameter, value] : settings)
