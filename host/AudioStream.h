@@ -4,6 +4,10 @@
 
 namespace velmo::host
 {
+// The host's rate where no file chooses one: the built-in signal's, and the rate of the
+// instances that play no audio (describe, editor).
+constexpr int kDefaultSampleRate = 48000;
+
 // Audio that arrives a block at a time, so that a render holds only one block of it.
 class AudioSource
 {

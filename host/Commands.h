@@ -15,8 +15,8 @@ int RunEditorCommand(int argc, char** argv);
 const std::string& ChosenModulePath();
 void ChooseModulePath(std::string path);
 
-// Velmo.aaxplugin beside the velmo-host executable, else in ../module from it, else where the
-// build put it.
+// The configuration's module file (PLUG_FILE_NAME) beside the velmo-host executable, else in
+// ../module from it, else where the build put it.
 std::string DefaultModulePath();
 
 // The exit codes.

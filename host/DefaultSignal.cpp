@@ -11,7 +11,6 @@ namespace velmo::host
 {
 namespace
 {
-constexpr int kSampleRate = 48000;
 constexpr double kSweepSeconds = 1.5;
 constexpr double kSwellSeconds = 1.5;
 constexpr double kBurstSeconds = 1.0;
@@ -55,14 +54,14 @@ private:
   std::uint32_t mState;
 };
 
-constexpr std::size_t kSweepFrames = static_cast<std::size_t>(kSweepSeconds * kSampleRate);
-constexpr std::size_t kSwellFrames = static_cast<std::size_t>(kSwellSeconds * kSampleRate);
-constexpr std::size_t kBurstFrames = static_cast<std::size_t>(kBurstSeconds * kSampleRate);
+constexpr std::size_t kSweepFrames = static_cast<std::size_t>(kSweepSeconds * kDefaultSampleRate);
+constexpr std::size_t kSwellFrames = static_cast<std::size_t>(kSwellSeconds * kDefaultSampleRate);
+constexpr std::size_t kBurstFrames = static_cast<std::size_t>(kBurstSeconds * kDefaultSampleRate);
 
 void SweepFrame(std::size_t n, float* frame)
 {
   const double ratio = std::log(kSweepHighHz / kSweepLowHz);
-  const double t = static_cast<double>(n) / kSampleRate;
+  const double t = static_cast<double>(n) / kDefaultSampleRate;
   // Phase of an exponential sweep: the integral of f(t) = low * e^(ratio * t / T).
   const double phase =
       kTwoPi * kSweepLowHz * kSweepSeconds / ratio * (std::exp(ratio * t / kSweepSeconds) - 1.0);
@@ -74,7 +73,7 @@ void SweepFrame(std::size_t n, float* frame)
 void SwellFrame(std::size_t n, float* frame)
 {
   const double frequencies[2] = {kSwellLeftHz, kSwellRightHz};
-  const double t = static_cast<double>(n) / kSampleRate;
+  const double t = static_cast<double>(n) / kDefaultSampleRate;
   const double level =
       kSwellLowLevel * std::pow(kSwellHighLevel / kSwellLowLevel, t / kSwellSeconds);
   for (int c = 0; c < 2; ++c)
@@ -94,7 +93,7 @@ void SwellFrame(std::size_t n, float* frame)
 void BurstFrame(std::size_t n, Noise* noise, float* frame)
 {
   const double spacing = kBurstSeconds / kBursts;
-  const double t = static_cast<double>(n) / kSampleRate;
+  const double t = static_cast<double>(n) / kDefaultSampleRate;
   const double sinceHit = std::fmod(t, spacing);
   const double envelope =
       kBurstLevel * std::exp(-sinceHit / kBurstDecaySeconds) * Edge(t, kBurstSeconds);
@@ -105,7 +104,7 @@ void BurstFrame(std::size_t n, Noise* noise, float* frame)
 class DefaultSignal final : public AudioSource
 {
 public:
-  int SampleRate() const override { return kSampleRate; }
+  int SampleRate() const override { return kDefaultSampleRate; }
   int ChannelCount() const override { return 2; }
   std::size_t FrameCount() const override { return kSweepFrames + kSwellFrames + kBurstFrames; }
 

@@ -1,3 +1,4 @@
+#include "host/AudioStream.h"
 #include "host/CommandSupport.h"
 #include "host/Commands.h"
 #include "host/JsonWriter.h"
@@ -12,9 +13,6 @@ namespace velmo::host
 {
 namespace
 {
-// The parameters are listed by an instance; they do not depend on the rate it runs at.
-constexpr double kDescribeSampleRate = 48000.0;
-
 const char* NodeKindName(AAX_EMIDINodeType kind)
 {
   switch (kind)
@@ -127,13 +125,13 @@ JsonValue Latencies(const PluginModule& module)
   JsonValue::Array latencies;
   int modes = 1;
   {
-    PluginInstance probe(module, kDescribeSampleRate);
+    PluginInstance probe(module, kDefaultSampleRate);
     if (const HostParameter* oversampling = probe.FindParameter(kModeName))
       modes = std::max(1, oversampling->steps);
   }
   for (int mode = 0; mode < modes; ++mode)
   {
-    PluginInstance instance(module, kDescribeSampleRate);
+    PluginInstance instance(module, kDefaultSampleRate);
     JsonValue::Object entry;
     if (const HostParameter* oversampling = instance.FindParameter(kModeName))
     {
@@ -191,7 +189,7 @@ int RunDescribeCommand(int argc, char** argv)
           procedures.push_back(static_cast<int>(procedure.kind));
         JsonValue::Array parameters;
         {
-          PluginInstance instance(*module, kDescribeSampleRate);
+          PluginInstance instance(*module, kDefaultSampleRate);
           for (const HostParameter& parameter : instance.Parameters())
             parameters.push_back(Parameter(instance, parameter));
         }

@@ -2,8 +2,10 @@
 // sets parameters by the host's road, performs pointer gestures on the editor's window and
 // writes what the window shows as a PNG file.
 #include "host/AtomicFile.h"
+#include "host/AudioStream.h"
 #include "host/CommandSupport.h"
 #include "host/Commands.h"
+#include "host/Options.h"
 #include "host/ParameterSettings.h"
 #include "host/PluginInstance.h"
 
@@ -15,7 +17,6 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +29,6 @@ namespace velmo::host
 {
 namespace
 {
-constexpr double kSampleRate = 48000.0;
 constexpr int kMinDpi = 24;
 constexpr int kMaxDpi = 960;
 // Simulated time the host lets pass: after the settings (the editor's timer pushes them to the
@@ -61,15 +61,6 @@ struct EditorOptions
   std::vector<Gesture> gestures;
 };
 
-std::optional<long long> ParseWhole(std::string_view text)
-{
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 // "1,2,3" into its numbers; exactly count of them.
 std::vector<double> ParseList(std::string_view text, std::size_t count, const char* option,
                               const char* form)
@@ -101,63 +92,45 @@ std::vector<double> ParseList(std::string_view text, std::size_t count, const ch
 EditorOptions ParseOptions(int argc, char** argv)
 {
   EditorOptions options;
-  bool haveOut = false;
-  for (int n = 1; n < argc; ++n)
-  {
-    std::string_view arg = argv[n];
-    std::optional<std::string_view> attached;
-    if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos)
-    {
-      attached = arg.substr(equals + 1);
-      arg = arg.substr(0, equals);
-    }
-    const auto value = [&]() -> std::string_view
-    {
-      if (attached) return *attached;
-      if (n + 1 >= argc) ThrowBadInput(std::string(arg) + " needs a value");
-      return argv[++n];
-    };
-    if (arg == "--out")
-    {
-      options.out = value();
-      haveOut = !options.out.empty();
-    }
-    else if (arg == "--dpi")
-    {
-      const std::string_view text = value();
-      const auto dpi = ParseWhole(text);
-      if (!dpi || *dpi < kMinDpi || *dpi > kMaxDpi)
-        ThrowBadInput("--dpi wants a whole number from " + std::to_string(kMinDpi) + " to " +
-                      std::to_string(kMaxDpi) + ", not '" + std::string(text) + "'");
-      options.dpi = static_cast<int>(*dpi);
-    }
-    else if (arg == "--set")
-      options.settings.push_back(ParseSetting(value()));
-    else if (arg == "--drag")
-    {
-      const auto v = ParseList(value(), 4, "--drag", "X,Y,DX,DY");
-      options.gestures.push_back({Gesture::Kind::Drag, v[0], v[1], v[2], v[3]});
-    }
-    else if (arg == "--click")
-    {
-      const auto v = ParseList(value(), 2, "--click", "X,Y");
-      options.gestures.push_back({Gesture::Kind::Click, v[0], v[1]});
-    }
-    else if (arg == "--wheel")
-    {
-      const std::string_view text = value();
-      const auto v = ParseList(text, 3, "--wheel", "X,Y,NOTCHES");
-      if (v[2] != std::trunc(v[2]) || std::fabs(v[2]) > 100.0)
-        ThrowBadInput("--wheel wants a whole number of notches from -100 to 100, not '" +
-                      std::string(text) + "'");
-      Gesture wheel{Gesture::Kind::Wheel, v[0], v[1]};
-      wheel.notches = static_cast<int>(v[2]);
-      options.gestures.push_back(wheel);
-    }
-    else
-      ThrowBadInput("unknown option '" + std::string(argv[n]) + "'");
-  }
-  if (!haveOut) ThrowBadInput("--out FILE.png is required");
+  OptionParser()
+      .Value("--out", [&](std::string_view value) { options.out = value; })
+      .Value("--dpi",
+             [&](std::string_view text)
+             {
+               const auto dpi = ParseWholeNumber(text.starts_with('+') ? text.substr(1) : text);
+               if (!dpi || *dpi < kMinDpi || *dpi > kMaxDpi)
+                 ThrowBadInput("--dpi wants a whole number from " + std::to_string(kMinDpi) +
+                               " to " + std::to_string(kMaxDpi) + ", not '" + std::string(text) +
+                               "'");
+               options.dpi = static_cast<int>(*dpi);
+             })
+      .Value("--set",
+             [&](std::string_view text) { options.settings.push_back(ParseSetting(text)); })
+      .Value("--drag",
+             [&](std::string_view text)
+             {
+               const auto v = ParseList(text, 4, "--drag", "X,Y,DX,DY");
+               options.gestures.push_back({Gesture::Kind::Drag, v[0], v[1], v[2], v[3]});
+             })
+      .Value("--click",
+             [&](std::string_view text)
+             {
+               const auto v = ParseList(text, 2, "--click", "X,Y");
+               options.gestures.push_back({Gesture::Kind::Click, v[0], v[1]});
+             })
+      .Value("--wheel",
+             [&](std::string_view text)
+             {
+               const auto v = ParseList(text, 3, "--wheel", "X,Y,NOTCHES");
+               if (v[2] != std::trunc(v[2]) || std::fabs(v[2]) > 100.0)
+                 ThrowBadInput("--wheel wants a whole number of notches from -100 to 100, not '" +
+                               std::string(text) + "'");
+               Gesture wheel{Gesture::Kind::Wheel, v[0], v[1]};
+               wheel.notches = static_cast<int>(v[2]);
+               options.gestures.push_back(wheel);
+             })
+      .Parse(argc, argv);
+  if (options.out.empty()) ThrowBadInput("--out FILE.png is required");
   return options;
 }
 
@@ -290,7 +263,7 @@ int RunEditor(int argc, char** argv)
   std::vector<unsigned char> png;
   int width = 0, height = 0;
   {
-    PluginInstance instance(*module, kSampleRate);
+    PluginInstance instance(*module, kDefaultSampleRate);
     const auto settings = ResolveSettings(instance, options.settings);
     EditorSession session(*module, instance, options.dpi);
     for (const auto& [parameter, value] : settings)

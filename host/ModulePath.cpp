@@ -1,5 +1,7 @@
 #include "host/Commands.h"
 
+#include "plugin/config/VelmoConfig.h"
+
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -7,7 +9,7 @@
 
 namespace
 {
-constexpr const char* kModuleFileName = "Velmo.aaxplugin";
+constexpr const char* kModuleFileName = PLUG_FILE_NAME;
 
 std::optional<std::string>& ChosenPath()
 {

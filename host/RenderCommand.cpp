@@ -4,11 +4,11 @@
 #include "host/ParameterSettings.h"
 #include "host/DefaultSignal.h"
 #include "host/OfflineRender.h"
+#include "host/Options.h"
 #include "host/PluginInstance.h"
 #include "host/RenderProgress.h"
 #include "host/StateFile.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -38,57 +38,29 @@ struct RenderOptions
 
 int ParseBlockSize(std::string_view text)
 {
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+  const std::optional<long long> value = ParseWholeNumber(text);
+  if (!value)
     ThrowBadInput("--block wants a whole number of frames, not '" + std::string(text) + "'");
-  if (value < 1) ThrowBadInput("the block size must be at least 1, not " + std::string(text));
-  if (value > 1 << 20)
+  if (*value < 1) ThrowBadInput("the block size must be at least 1, not " + std::string(text));
+  if (*value > 1 << 20)
     ThrowBadInput("the block size must be at most 1048576, not " + std::string(text));
-  return static_cast<int>(value);
+  return static_cast<int>(*value);
 }
 
 RenderOptions ParseOptions(int argc, char** argv)
 {
   RenderOptions options;
-  bool haveOut = false;
-  for (int n = 1; n < argc; ++n)
-  {
-    std::string_view arg = argv[n];
-    std::optional<std::string_view> attached;
-    if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos)
-    {
-      attached = arg.substr(equals + 1);
-      arg = arg.substr(0, equals);
-    }
-    const auto value = [&]() -> std::string
-    {
-      if (attached) return std::string(*attached);
-      if (n + 1 >= argc) ThrowBadInput(std::string(arg) + " needs a value");
-      return argv[++n];
-    };
-
-    if (arg == "--out")
-    {
-      options.out = value();
-      haveOut = true;
-    }
-    else if (arg == "--in")
-      options.in = value();
-    else if (arg == "--set")
-      options.settings.push_back(ParseSetting(value()));
-    else if (arg == "--block")
-      options.blockSize = ParseBlockSize(value());
-    else if (arg == "--state-in")
-      options.stateIn = value();
-    else if (arg == "--state-out")
-      options.stateOut = value();
-    else if (arg == "--master-bypass" && !attached)
-      options.masterBypass = true;
-    else
-      ThrowBadInput("unknown option '" + std::string(argv[n]) + "'");
-  }
-  if (!haveOut || options.out.empty()) ThrowBadInput("--out OUT.wav is required");
+  OptionParser()
+      .Value("--out", [&](std::string_view value) { options.out = value; })
+      .Value("--in", [&](std::string_view value) { options.in = value; })
+      .Value("--set",
+             [&](std::string_view value) { options.settings.push_back(ParseSetting(value)); })
+      .Value("--block", [&](std::string_view value) { options.blockSize = ParseBlockSize(value); })
+      .Value("--state-in", [&](std::string_view value) { options.stateIn = value; })
+      .Value("--state-out", [&](std::string_view value) { options.stateOut = value; })
+      .Flag("--master-bypass", [&] { options.masterBypass = true; })
+      .Parse(argc, argv);
+  if (options.out.empty()) ThrowBadInput("--out OUT.wav is required");
   return options;
 }
 

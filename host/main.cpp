@@ -1,6 +1,8 @@
 // velmo-host: plays the AAX host against the built Velmo module.
 #include "host/Commands.h"
 
+#include "plugin/config/VelmoConfig.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,7 +22,7 @@ constexpr const char* kUsage =
     "             --out FILE.png [--dpi N] [--set NAME=VALUE]... [--drag X,Y,DX,DY]...\n"
     "             [--click X,Y]... [--wheel X,Y,NOTCHES]...\n"
     "\n"
-    "--module PATH chooses the module file (default: Velmo.aaxplugin beside velmo-host).\n"
+    "--module PATH chooses the module file (default: " PLUG_FILE_NAME " beside velmo-host).\n"
     "Every option also takes its value as --option=VALUE. velmo-host COMMAND --help tells more;\n"
     "velmo-host --version prints the version.\n";
 

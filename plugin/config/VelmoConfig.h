@@ -10,6 +10,8 @@
 #define PLUG_VERSION_PATCH 0
 #define PLUG_VERSION_HEX 0x00050000
 #define PLUG_VERSION_STR "5.0.0"
+// The module's file: module/CMakeLists.txt reads its name from this line, and velmo-host looks
+// for it by this name.
 #define PLUG_FILE_NAME "Velmo.aaxplugin"
 #define PLUG_UNIQUE_ID iplug::MakeFourCC('V', 'L', 'M', '1')
 #define PLUG_MFR_ID iplug::MakeFourCC('T', 'a', 'r', 'w')
