@@ -1,7 +1,7 @@
 #include "editor/LayoutEditor.h"
 
 #include "editor/ShowCompactBubble.h"
-#include "plugin/config/ParamIndex.h"
+#include "plugin/config/PanelLayout.h"
 
 #include "IBKnobControl.h"
 #include "IBSwitchControl.h"
@@ -10,56 +10,29 @@
 namespace
 {
 using namespace iplug::igraphics;
+namespace panel = velmo::panel;
 
 constexpr float kResizerSize = 20.f;
 constexpr double kKnobGearing = 4.0;
-
-enum class EKind
-{
-  Knob,
-  Switch
-};
-
-struct ControlRow
-{
-  int paramIdx;
-  EKind kind;
-  const char* bitmap;
-  int frames;
-  float x, y;
-  bool showsBubble;
-};
-
-// Attach order is draw order; the pointer is tested from the last one down.
-constexpr ControlRow kControls[] = {
-    {kGain, EKind::Knob, "GAIN.png", 11, 374.f, 79.f, true},
-    {kHighBoost, EKind::Knob, "HLO.png", 51, 43.f, 34.f, true},
-    {kHighAtten, EKind::Knob, "HLO.png", 51, 220.f, 34.f, true},
-    {kLowBoost, EKind::Knob, "HLO.png", 51, 43.f, 175.f, true},
-    {kLowAtten, EKind::Knob, "HLO.png", 51, 220.f, 175.f, true},
-    {kAtten, EKind::Knob, "HLO.png", 51, 529.f, 175.f, true},
-    {kOversampling, EKind::Switch, "OVER.png", 2, 651.f, 208.f, true},
-    {kBypass, EKind::Switch, "BYPASS.png", 2, 684.f, 37.f, false},
-};
 } // namespace
 
 void LayoutEditor(IGraphics* graphics)
 {
   graphics->AttachCornerResizer(EUIResizerMode::Scale, false, COLOR_TRANSLUCENT, COLOR_BLACK,
                                 COLOR_BLACK, kResizerSize);
-  graphics->AttachBackground("BG.png");
+  graphics->AttachBackground(panel::kBackgroundBitmap);
   graphics->EnableMouseOver(true);
   graphics->EnableMultiTouch(graphics->PlatformSupportsMultiTouch());
   graphics->AttachBubbleControl(DEFAULT_TEXT);
   graphics->LoadFont("Roboto-Regular", "Roboto-Regular.ttf");
 
-  for (const ControlRow& row : kControls)
+  for (const panel::Control& row : panel::kControls)
   {
-    const IBitmap bitmap = graphics->LoadBitmap(row.bitmap, row.frames, false, 0);
+    const IBitmap bitmap = graphics->LoadBitmap(row.strip.bitmap, row.strip.frames, false, 0);
     // Without its artwork a control has no frame to lay out.
     if (!bitmap.IsValid()) continue;
     IControl* control = nullptr;
-    if (row.kind == EKind::Knob)
+    if (row.kind == panel::ControlKind::Knob)
       control =
           new IBKnobControl(row.x, row.y, bitmap, row.paramIdx, EDirection::Vertical, kKnobGearing);
     else

@@ -1,6 +1,6 @@
 #include "plugin/Velmo.h"
 
-#include "plugin/GainSteps.h"
+#include "plugin/config/GainSteps.h"
 #include "plugin/config/VelmoConfig.h"
 
 #include "dsp/SignalChain.h"
@@ -83,17 +83,17 @@ void Velmo::DefineParameters()
     int index;
     const char* name;
     double min;
+    double max;
     const char* label;
-  } knobs[] = {{kHighBoost, "High Boost", 0.0, ""},
-               {kHighAtten, "High Atten", 0.0, ""},
-               {kLowBoost, "Low Boost", 0.0, ""},
-               {kLowAtten, "Low Atten", 0.0, ""},
-               {kAtten, "Atten", -12.0, "dB"}};
+  } knobs[] = {{kHighBoost, "High Boost", 0.0, 10.0, ""},
+               {kHighAtten, "High Atten", 0.0, 10.0, ""},
+               {kLowBoost, "Low Boost", 0.0, 10.0, ""},
+               {kLowAtten, "Low Atten", 0.0, 10.0, ""},
+               {kAtten, "Atten", -12.0, 12.0, "dB"}};
   for (const auto& knob : knobs)
     GetParam(knob.index)
-        ->InitDouble(knob.name, 0.0, knob.min, knob.index == kAtten ? 12.0 : 10.0, kKnobStep,
-                     knob.label, 0, "", iplug::IParam::ShapeLinear(), iplug::IParam::kUnitCustom,
-                     nullptr);
+        ->InitDouble(knob.name, 0.0, knob.min, knob.max, kKnobStep, knob.label, 0, "",
+                     iplug::IParam::ShapeLinear(), iplug::IParam::kUnitCustom, nullptr);
 
   GetParam(kBypass)->InitInt("Bypass", 1, 0, 1, "", 0, "");
   GetParam(kOversampling)->InitInt("Oversampling", 0, 0, 1, "", 0, "");

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Geometry.h"
+#include "plugin/config/PanelLayout.h"
 
-// Where the editor places each control, in artwork pixels: the editor's logical layout times
-// the artwork scale. The panel draws its labels and scales around these places.
+// The editor's panel layout in artwork pixels: each control's logical place times the artwork
+// scale, with its frame as drawn. The panel draws its labels and scales around these places.
 namespace velmo::art
 {
-constexpr int kArtScale = 2;
+using panel::kArtScale;
 
 struct ArtRect
 {
@@ -20,31 +21,33 @@ struct ArtRect
   constexpr double Bottom() const { return y + height; }
 };
 
-constexpr ArtRect Place(int logicalX, int logicalY, int frameWidth, int frameHeight)
+constexpr ArtRect Place(const panel::Control& control)
 {
-  return {logicalX * kArtScale, logicalY * kArtScale, frameWidth, frameHeight};
+  return {control.x * kArtScale, control.y * kArtScale, control.strip.frameWidth,
+          control.strip.frameHeight};
 }
 
-constexpr int kPanelWidth = 793 * kArtScale;
-constexpr int kPanelHeight = 295 * kArtScale;
+constexpr int kPanelWidth = panel::kWidth * kArtScale;
+constexpr int kPanelHeight = panel::kHeight * kArtScale;
 
-constexpr int kGainFrameSize = 264;
-constexpr int kGainFrames = 11;
-constexpr int kSmallKnobFrameSize = 178;
-constexpr int kSmallKnobFrames = 51;
-constexpr int kOversamplingFrameWidth = 257;
-constexpr int kOversamplingFrameHeight = 33;
-constexpr int kBypassFrameWidth = 122;
-constexpr int kBypassFrameHeight = 266;
-constexpr int kSwitchFrames = 2;
+constexpr int kGainFrameSize = panel::kGainStrip.frameWidth;
+constexpr int kGainFrames = panel::kGainStrip.frames;
+constexpr int kSmallKnobFrameSize = panel::kSmallKnobStrip.frameWidth;
+constexpr int kSmallKnobFrames = panel::kSmallKnobStrip.frames;
+constexpr int kOversamplingFrameWidth = panel::kOversamplingStrip.frameWidth;
+constexpr int kOversamplingFrameHeight = panel::kOversamplingStrip.frameHeight;
+constexpr int kBypassFrameWidth = panel::kBypassStrip.frameWidth;
+constexpr int kBypassFrameHeight = panel::kBypassStrip.frameHeight;
+// A knob strip is drawn from one size.
+static_assert(panel::kGainStrip.frameWidth == panel::kGainStrip.frameHeight);
+static_assert(panel::kSmallKnobStrip.frameWidth == panel::kSmallKnobStrip.frameHeight);
 
-constexpr ArtRect kGainKnob = Place(374, 79, kGainFrameSize, kGainFrameSize);
-constexpr ArtRect kHighBoostKnob = Place(43, 34, kSmallKnobFrameSize, kSmallKnobFrameSize);
-constexpr ArtRect kHighAttenKnob = Place(220, 34, kSmallKnobFrameSize, kSmallKnobFrameSize);
-constexpr ArtRect kLowBoostKnob = Place(43, 175, kSmallKnobFrameSize, kSmallKnobFrameSize);
-constexpr ArtRect kLowAttenKnob = Place(220, 175, kSmallKnobFrameSize, kSmallKnobFrameSize);
-constexpr ArtRect kAttenKnob = Place(529, 175, kSmallKnobFrameSize, kSmallKnobFrameSize);
-constexpr ArtRect kOversamplingSwitch =
-    Place(651, 208, kOversamplingFrameWidth, kOversamplingFrameHeight);
-constexpr ArtRect kBypassSwitch = Place(684, 37, kBypassFrameWidth, kBypassFrameHeight);
+constexpr ArtRect kGainKnob = Place(panel::kGainKnob);
+constexpr ArtRect kHighBoostKnob = Place(panel::kHighBoostKnob);
+constexpr ArtRect kHighAttenKnob = Place(panel::kHighAttenKnob);
+constexpr ArtRect kLowBoostKnob = Place(panel::kLowBoostKnob);
+constexpr ArtRect kLowAttenKnob = Place(panel::kLowAttenKnob);
+constexpr ArtRect kAttenKnob = Place(panel::kAttenKnob);
+constexpr ArtRect kOversamplingSwitch = Place(panel::kOversamplingSwitch);
+constexpr ArtRect kBypassSwitch = Place(panel::kBypassSwitch);
 } // namespace velmo::art

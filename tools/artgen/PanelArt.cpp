@@ -8,6 +8,7 @@
 #include "KnobArt.h"
 #include "Noise.h"
 #include "Palette.h"
+#include "plugin/config/GainSteps.h"
 
 namespace velmo::art
 {
@@ -155,9 +156,10 @@ void DrawGainScale(Image& panel, const ArtFonts& fonts)
   {
     const double angle = KnobAngle(step, kGainFrames);
     DrawTick(panel, c, g.scaleInner, g.scaleOuter, angle, 1.4, kLabel.WithAlpha(0.8));
-    const std::string text = std::to_string(20 + 5 * step) + "dB";
     const double radius = g.scaleOuter + 26.0;
-    DrawCentred(panel, fonts.regular, text, PolarPoint(c, radius, angle), kStepTextSize,
+    // The step's own display text, as the value bubble shows it.
+    DrawCentred(panel, fonts.regular, kGainSteps[step].text, PolarPoint(c, radius, angle),
+                kStepTextSize,
                 step == 0 || step == kGainFrames - 1 ? kLabel : kLabelDim.Lifted(0.08));
   }
 }

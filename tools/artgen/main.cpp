@@ -34,6 +34,15 @@ void Write(const velmo::art::Image& image, const std::filesystem::path& path,
   std::filesystem::rename(temporary, path);
 }
 
+// The file the editor finds a bitmap in: its name with the artwork scale, "GAIN.png" drawn as
+// "GAIN@2x.png".
+std::filesystem::path ArtFile(const std::filesystem::path& outDir, const char* bitmap)
+{
+  const std::filesystem::path name(bitmap);
+  return outDir / (name.stem().string() + "@" + std::to_string(velmo::art::kArtScale) + "x" +
+                   name.extension().string());
+}
+
 void WriteIcon(const std::filesystem::path& path)
 {
   std::vector<velmo::art::Image> images;
@@ -61,18 +70,21 @@ int main(int argc, char** argv)
   if (argc % 2 == 0 || fontDir.empty() || outDir.empty()) return Usage();
 
   using namespace velmo::art;
+  namespace panel = velmo::panel;
   try
   {
     std::filesystem::create_directories(outDir);
     const ArtFonts fonts(fontDir);
     // The colour types the module's artwork is known to be stored in.
-    Write(RenderPanel(fonts), outDir / "BG@2x.png", PngKind::Indexed);
-    Write(RenderKnobStrip(kGainFrameSize, kGainFrames, KnobScale::Stepped), outDir / "GAIN@2x.png",
-          PngKind::IndexedWithTransparency);
+    Write(RenderPanel(fonts), ArtFile(outDir, panel::kBackgroundBitmap), PngKind::Indexed);
+    Write(RenderKnobStrip(kGainFrameSize, kGainFrames, KnobScale::Stepped),
+          ArtFile(outDir, panel::kGainStrip.bitmap), PngKind::IndexedWithTransparency);
     Write(RenderKnobStrip(kSmallKnobFrameSize, kSmallKnobFrames, KnobScale::Continuous),
-          outDir / "HLO@2x.png", PngKind::Rgba);
-    Write(RenderOversamplingStrip(fonts), outDir / "OVER@2x.png", PngKind::Rgba);
-    Write(RenderBypassStrip(), outDir / "BYPASS@2x.png", PngKind::IndexedWithTransparency);
+          ArtFile(outDir, panel::kSmallKnobStrip.bitmap), PngKind::Rgba);
+    Write(RenderOversamplingStrip(fonts), ArtFile(outDir, panel::kOversamplingStrip.bitmap),
+          PngKind::Rgba);
+    Write(RenderBypassStrip(), ArtFile(outDir, panel::kBypassStrip.bitmap),
+          PngKind::IndexedWithTransparency);
     WriteIcon(outDir / "Velmo.ico");
   }
   catch (const std::exception& e)
