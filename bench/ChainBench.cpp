@@ -5,7 +5,7 @@
 // - TanhFloor: only the chain's mandatory std::tanh calls on the same noise (two per saturator
 //   call: 4 per frame off, 8 on), the floor no arrangement of the chain can go below.
 // Compare the figures as ratios within one run.
-#include "plugin/config/ParamIndex.h"
+#include "config/ParamIndex.h"
 #include "plugin/Velmo.h"
 #include "tests/reference/LiteralChain.h"
 

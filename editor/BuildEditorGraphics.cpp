@@ -1,8 +1,8 @@
 #include "editor/BuildEditorGraphics.h"
 
 #include "editor/GetWindowDpiScale.h"
-#include "plugin/config/ModuleEntry.h"
-#include "plugin/config/VelmoConfig.h"
+#include "config/ModuleEntry.h"
+#include "config/VelmoConfig.h"
 
 #include "IGraphicsWin.h"
 

@@ -1,7 +1,7 @@
 #include "editor/LayoutEditor.h"
 
 #include "editor/ShowCompactBubble.h"
-#include "plugin/config/PanelLayout.h"
+#include "config/PanelLayout.h"
 
 #include "IBKnobControl.h"
 #include "IBSwitchControl.h"

@@ -1,6 +1,6 @@
 #include "host/Commands.h"
 
-#include "plugin/config/VelmoConfig.h"
+#include "config/VelmoConfig.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
 // velmo-host: plays the AAX host against the built Velmo module.
 #include "host/Commands.h"
 
-#include "plugin/config/VelmoConfig.h"
+#include "config/VelmoConfig.h"
 
 #include <cstdio>
 #include <cstring>

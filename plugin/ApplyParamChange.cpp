@@ -1,6 +1,6 @@
 #include "plugin/Velmo.h"
 
-#include "plugin/config/GainSteps.h"
+#include "config/GainSteps.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "plugin/CreatePluginInstance.h"
 #include "plugin/Velmo.h"
-#include "plugin/config/VelmoConfig.h"
+#include "config/VelmoConfig.h"
 
 #include "AAX_Exports.h"
 #include "AAX_ICollection.h"

@@ -1,7 +1,7 @@
 #include "plugin/Velmo.h"
 
-#include "plugin/config/GainSteps.h"
-#include "plugin/config/VelmoConfig.h"
+#include "config/GainSteps.h"
+#include "config/VelmoConfig.h"
 
 #include "dsp/SignalChain.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "IPlugAAX.h"
-#include "plugin/config/ParamIndex.h"
+#include "config/ParamIndex.h"
 
 #include "dsp/ChainState.h"
 

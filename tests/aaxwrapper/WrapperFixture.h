@@ -2,7 +2,7 @@
 
 #include "tests/common/RecordingAaxHost.h"
 
-#include "plugin/config/ParamIndex.h"
+#include "config/ParamIndex.h"
 #include "plugin/Velmo.h"
 
 #include "AAX_SRenderContext.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/config/ParamIndex.h"
+#include "config/ParamIndex.h"
 #include "plugin/Velmo.h"
 
 #include <cstdint>

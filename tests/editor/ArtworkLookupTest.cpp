@@ -4,7 +4,7 @@
 #include "EditorFixture.h"
 
 #include "editor/BuildEditorGraphics.h"
-#include "plugin/config/ModuleEntry.h"
+#include "config/ModuleEntry.h"
 
 #include "IBitmapBase.h"
 

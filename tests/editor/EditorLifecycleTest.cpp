@@ -3,7 +3,7 @@
 #include "EditorFixture.h"
 
 #include "editor/BuildEditorGraphics.h"
-#include "plugin/config/ModuleEntry.h"
+#include "config/ModuleEntry.h"
 
 #include "AAX_CEffectGUI_IPLUG.h"
 #include "AAX_IEffectGUI.h"

@@ -4,7 +4,7 @@
 
 #include "editor/BuildEditorGraphics.h"
 #include "editor/LayoutEditor.h"
-#include "plugin/config/ModuleEntry.h"
+#include "config/ModuleEntry.h"
 
 #include "IBKnobControl.h"
 #include "IBSwitchControl.h"

@@ -2,7 +2,7 @@
 // every 20 ms, the display ticks every 15 ms, and the windows belong to "IPlugWndClass".
 #include "EditorFixture.h"
 
-#include "plugin/config/ModuleEntry.h"
+#include "config/ModuleEntry.h"
 
 using namespace iplug::igraphics;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The module's stored artwork decoded to RGBA, and an RGBA image to compare window pixels with.
-#include "plugin/config/ModuleEntry.h"
+#include "config/ModuleEntry.h"
 
 #include <stb/stb_image.h>
 

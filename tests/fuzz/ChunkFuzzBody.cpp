@@ -1,6 +1,6 @@
 #include "tests/fuzz/ChunkFuzzBody.h"
 
-#include "plugin/config/ParamIndex.h"
+#include "config/ParamIndex.h"
 #include "plugin/Velmo.h"
 
 #include "AAX_IController.h"

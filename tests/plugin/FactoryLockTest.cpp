@@ -7,7 +7,7 @@
 // counts the enters that had to wait for another thread, so a test knows for certain that a
 // second creation stands at the lock, with no sleep and no timing.
 #include "plugin/CreatePluginInstance.h"
-#include "plugin/config/ParamIndex.h"
+#include "config/ParamIndex.h"
 #include "plugin/Velmo.h"
 
 #include "IPlugAAX_Describe.h"

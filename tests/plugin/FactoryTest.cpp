@@ -1,7 +1,7 @@
 #include "VelmoFixture.h"
 
 #include "plugin/CreatePluginInstance.h"
-#include "plugin/config/ModuleEntry.h"
+#include "config/ModuleEntry.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Geometry.h"
-#include "plugin/config/PanelLayout.h"
+#include "config/PanelLayout.h"
 
 // The editor's panel layout in artwork pixels: each control's logical place times the artwork
 // scale, with its frame as drawn. The panel draws its labels and scales around these places.

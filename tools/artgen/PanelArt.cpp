@@ -8,7 +8,7 @@
 #include "KnobArt.h"
 #include "Noise.h"
 #include "Palette.h"
-#include "plugin/config/GainSteps.h"
+#include "config/GainSteps.h"
 
 namespace velmo::art
 {

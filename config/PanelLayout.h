@@ -1,8 +1,8 @@
 #pragma once
 
-#include "plugin/config/GainSteps.h"
-#include "plugin/config/ParamIndex.h"
-#include "plugin/config/VelmoConfig.h"
+#include "config/GainSteps.h"
+#include "config/ParamIndex.h"
+#include "config/VelmoConfig.h"
 
 // The editor's panel, defined once: the editor places its controls by these rows and the
 // artwork generator draws the strips and the panel's scales and labels around the same places,

@@ -1,4 +1,4 @@
-#include "plugin/config/ModuleEntry.h"
+#include "config/ModuleEntry.h"
 
 HINSTANCE gModuleHandle = nullptr;
 
