@@ -1,6 +1,7 @@
 #pragma once
-// A check that the chain's six halfband objects hold no state beyond what their start state
-// and offsets give: a copy of them runs to the bit like new objects given the same offsets.
+// The halfband objects as the tests look at them: one lane of a history, and a check that the
+// chain's six halfband objects hold no state beyond what their start state and offsets give (a
+// copy of them runs to the bit like new objects given the same offsets).
 #include "dsp/ChainState.h"
 #include "tests/common/RandomSignal.h"
 #include "tests/common/SameBits.h"
@@ -8,6 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+
+// One lane of a halfband object's history, newest first; a scalar object has lane 0 alone.
+template <class F> std::vector<double> LaneHistory(const F& f, int lane = 0)
+{
+  std::vector<double> history(F::kTapCount);
+  for (int k = 0; k < F::kTapCount; ++k)
+    history[k] = GetLane(f.History(k), lane);
+  return history;
+}
 
 // Copies of the chain's halfband objects.
 struct HalfbandObjects
