@@ -1,17 +1,18 @@
 #include "dsp/HalfbandDecimator.h"
 #include "dsp/HalfbandFilter.h"
 #include "dsp/SignalChain.h"
+#include "tests/common/HalfbandRunAlike.h"
+#include "tests/common/SameBits.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <random>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -98,8 +99,7 @@ TEST(HalfbandFilter, ResetKeepsTheOffsetSign)
   f.Process(0.25);
   f.Reset();
   EXPECT_EQ(f.mDenormalOffset, -1e-15);
-  for (int k = 0; k < HalfbandFilter::kTapCount; ++k)
-    ASSERT_EQ(f.History(k), 0.0);
+  EXPECT_TRUE(SameBits(LaneHistory(f), std::vector<double>(129, 0.0)));
   EXPECT_EQ(f.Process(0.0), -1e-15);
   EXPECT_EQ(f.History(0), 1e-15);
 }
@@ -205,7 +205,7 @@ TEST(HalfbandFilter, BlockFormsMatchPlainCalls)
     {
       // An odd number of plain calls shifts the parity of what follows.
       const double v = dist(rng);
-      ASSERT_EQ(up.Process(v), plainUp.Process(v));
+      ASSERT_TRUE(SameBits(up.Process(v), plainUp.Process(v))) << "block " << block;
       down.Push(v);
       plainDown.Process(v);
     }
@@ -214,23 +214,22 @@ TEST(HalfbandFilter, BlockFormsMatchPlainCalls)
       x[i] = dist(rng);
     up.ProcessStuffedPairs(x.data(), first.data(), second.data(), n);
     down.ProcessThenPush(first.data(), second.data(), out.data(), n);
+    // The same calls one at a time; the plain down filter takes the block form's up outputs.
+    std::vector<double> plainFirst(n), plainSecond(n), plainOut(n);
     for (int i = 0; i < n; ++i)
     {
-      ASSERT_EQ(std::bit_cast<uint64_t>(first[i]), std::bit_cast<uint64_t>(plainUp.Process(x[i])))
-          << "block " << block << " frame " << i;
-      ASSERT_EQ(std::bit_cast<uint64_t>(second[i]), std::bit_cast<uint64_t>(plainUp.Process(0.0)))
-          << "block " << block << " frame " << i;
-      ASSERT_EQ(std::bit_cast<uint64_t>(out[i]),
-                std::bit_cast<uint64_t>(plainDown.Process(first[i])))
-          << "block " << block << " frame " << i;
+      plainFirst[i] = plainUp.Process(x[i]);
+      plainSecond[i] = plainUp.Process(0.0);
+      plainOut[i] = plainDown.Process(first[i]);
       plainDown.Process(second[i]);
     }
+    ASSERT_TRUE(SameBits(std::span(first).first(n), plainFirst)) << "block " << block << ", first";
+    ASSERT_TRUE(SameBits(std::span(second).first(n), plainSecond))
+        << "block " << block << ", second";
+    ASSERT_TRUE(SameBits(std::span(out).first(n), plainOut)) << "block " << block << ", down";
   }
-  for (int k = 0; k < HalfbandFilter::kTapCount; ++k)
-  {
-    EXPECT_EQ(up.History(k), plainUp.History(k));
-    EXPECT_EQ(down.History(k), plainDown.History(k));
-  }
+  EXPECT_TRUE(SameBits(LaneHistory(up), LaneHistory(plainUp))) << "up";
+  EXPECT_TRUE(SameBits(LaneHistory(down), LaneHistory(plainDown))) << "down";
   EXPECT_EQ(up.mDenormalOffset, plainUp.mDenormalOffset);
   EXPECT_EQ(down.mDenormalOffset, plainDown.mDenormalOffset);
 }
@@ -242,14 +241,8 @@ TEST(HalfbandFilter, NonFiniteHistoryIsClearedPerLane)
   f.Process(MakeDouble2(0.5, NAN));
   f.ClearIfNotFinite();
   EXPECT_EQ(f.History(0)[0], 0.5 - 1e-15);
-  for (int k = 0; k < StereoHalfbandFilter::kTapCount; ++k)
-    ASSERT_EQ(f.History(k)[1], 0.0);
+  EXPECT_TRUE(SameBits(LaneHistory(f, 1), std::vector<double>(129, 0.0)));
   EXPECT_EQ(f.mDenormalOffset[1], -1e-15);
-}
-
-bool SameBits(double a, double b)
-{
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
 // The six halfband objects of a new chain: each filter's offset is +1e-15 in both lanes and every
@@ -267,9 +260,8 @@ TEST(HalfbandStartState, NewChainState)
     for (int lane = 0; lane < 2; ++lane)
     {
       EXPECT_TRUE(SameBits(f.filter.mDenormalOffset[lane], 1e-15)) << f.name << " lane " << lane;
-      for (int k = 0; k < 129; ++k)
-        ASSERT_TRUE(SameBits(f.filter.History(k)[lane], 0.0))
-            << f.name << " lane " << lane << " place " << k;
+      EXPECT_TRUE(SameBits(LaneHistory(f.filter, lane), std::vector<double>(129, 0.0)))
+          << f.name << " lane " << lane;
     }
     StereoHalfbandFilter copy = f.filter;
     const Double2 y = copy.Process(Broadcast<Double2>(0.0));
@@ -278,9 +270,8 @@ TEST(HalfbandStartState, NewChainState)
     EXPECT_TRUE(SameBits(copy.History(0)[1], -1e-15)) << f.name;
   }
   for (int lane = 0; lane < 2; ++lane)
-    for (int k = 0; k < 65; ++k)
-      ASSERT_TRUE(SameBits(chain->mDecimators.History(k)[lane], 0.0))
-          << "decimator lane " << lane << " place " << k;
+    EXPECT_TRUE(SameBits(LaneHistory(chain->mDecimators, lane), std::vector<double>(65, 0.0)))
+        << "decimator lane " << lane;
   // A new chain's filters run exactly as filters given the start state by hand.
   StereoHalfbandFilter up = chain->mUpFilters;
   StereoHalfbandFilter down = chain->mDownFilters;
@@ -339,12 +330,13 @@ std::vector<double> PassThroughStages(double impulse, bool oversampling, int blo
     // The equaliser passes the real sub-sample and gives 0 for the stuffed zero.
     chain->mDecimators.Process(&saturated[start], &zeros[start], &y[start], n);
   }
-  std::vector<double> out(kLength);
+  std::vector<double> out(kLength), right(kLength);
   for (int i = 0; i < kLength; ++i)
   {
-    EXPECT_TRUE(SameBits(y[i][0], y[i][1])) << i;
     out[i] = y[i][0];
+    right[i] = y[i][1];
   }
+  EXPECT_TRUE(SameBits(right, out)) << "the lanes";
   return out;
 }
 
@@ -433,15 +425,13 @@ TEST(HalfbandDecimator, BlockFormMatchesSingleCalls)
       z[i] = MakeDouble2(dist(rng), dist(rng));
     }
     block.Process(e.data(), z.data(), y.data(), n);
+    std::vector<Double2> expected(n);
     for (int i = 0; i < n; ++i)
-    {
-      const Double2 expected = single.Process(e[i], z[i]);
-      ASSERT_EQ(std::bit_cast<uint64_t>(y[i][0]), std::bit_cast<uint64_t>(expected[0])) << b;
-      ASSERT_EQ(std::bit_cast<uint64_t>(y[i][1]), std::bit_cast<uint64_t>(expected[1])) << b;
-    }
+      expected[i] = single.Process(e[i], z[i]);
+    ASSERT_TRUE(SameBits(std::span(y).first(n), expected)) << "block " << b;
   }
-  for (int k = 0; k < HalfbandDecimator::kTapCount; ++k)
-    EXPECT_EQ(block.History(k)[1], single.History(k)[1]);
+  for (int lane = 0; lane < 2; ++lane)
+    EXPECT_TRUE(SameBits(LaneHistory(block, lane), LaneHistory(single, lane))) << "lane " << lane;
 }
 
 TEST(HalfbandDecimator, NegativeZeroInputGivesPositiveZero)
@@ -449,7 +439,7 @@ TEST(HalfbandDecimator, NegativeZeroInputGivesPositiveZero)
   // The sum starts at +0.0 and so never becomes -0.0, however the zero taps are treated.
   HalfbandDecimator d;
   for (int call = 0; call < 80; ++call)
-    ASSERT_EQ(std::bit_cast<uint64_t>(d.Process(-0.0, -0.0)), 0u) << "call " << call;
+    ASSERT_TRUE(SameBits(d.Process(-0.0, -0.0), +0.0)) << "call " << call;
 }
 } // namespace
 
@@ -480,12 +470,11 @@ template <int K, int stride> void CheckFoldedSumVariants()
   {
     for (int count = 0; count <= 70; ++count)
     {
-      std::vector<double> out(count);
+      std::vector<double> out(count), scalar(count);
       function(side, centre, taps, out.data(), count);
       for (int f = 0; f < count; ++f)
-        ASSERT_EQ(std::bit_cast<uint64_t>(out[f]),
-                  std::bit_cast<uint64_t>(FoldedSum<K, stride>(side + f, centre + f, taps)))
-            << name << " count " << count << " output " << f;
+        scalar[f] = FoldedSum<K, stride>(side + f, centre + f, taps);
+      ASSERT_TRUE(SameBits(out, scalar)) << name << " count " << count;
     }
   }
 }
