@@ -272,33 +272,9 @@ TEST(HalfbandStartState, NewChainState)
   for (int lane = 0; lane < 2; ++lane)
     EXPECT_TRUE(SameBits(LaneHistory(chain->mDecimators, lane), std::vector<double>(65, 0.0)))
         << "decimator lane " << lane;
-  // A new chain's filters run exactly as filters given the start state by hand.
-  StereoHalfbandFilter up = chain->mUpFilters;
-  StereoHalfbandFilter down = chain->mDownFilters;
-  StereoHalfbandDecimator decimator = chain->mDecimators;
-  StereoHalfbandFilter upByHand;
-  StereoHalfbandFilter downByHand;
-  StereoHalfbandDecimator decimatorByHand;
-  upByHand.mDenormalOffset = downByHand.mDenormalOffset = MakeDouble2(1e-15, 1e-15);
-  upByHand.Reset();
-  downByHand.Reset();
-  decimatorByHand.Reset();
-  std::mt19937 rng(31);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
-  for (int n = 0; n < 300; ++n)
-  {
-    const Double2 x = MakeDouble2(dist(rng), dist(rng));
-    const Double2 a = up.Process(x);
-    const Double2 b = upByHand.Process(x);
-    const Double2 c = down.Process(x);
-    const Double2 d = downByHand.Process(x);
-    const Double2 e = decimator.Process(x, a);
-    const Double2 g = decimatorByHand.Process(x, b);
-    for (int lane = 0; lane < 2; ++lane)
-      ASSERT_TRUE(SameBits(a[lane], b[lane]) && SameBits(c[lane], d[lane]) &&
-                  SameBits(e[lane], g[lane]))
-          << "call " << n << " lane " << lane;
-  }
+  // With those offsets, a new chain's filters run exactly as filters given the start state by
+  // hand: nothing else of theirs is set.
+  EXPECT_TRUE(RunLikeClearedObjects(HalfbandObjects(*chain)));
 }
 
 // The halfband stages as the block processing runs them, with the saturator and the equaliser
