@@ -23,8 +23,8 @@ void RunAgreement(unsigned seed, bool oversamplingOnly)
 {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  std::uniform_real_distribution<double> signal(-1.0, 1.0);
   std::uniform_int_distribution<int> blockSize(0, 700);
+  NoiseSource noise(seed + 100);
   std::uniform_int_distribution<int> paramIndex(0, kParamCount - 1);
 
   auto velmo = MakeVelmo();
@@ -68,8 +68,8 @@ void RunAgreement(unsigned seed, bool oversamplingOnly)
     const double level = block % 5 == 0 ? 0.01 : 4.0 * unit(rng);
     for (int i = 0; i < n; ++i)
     {
-      inL[i] = level * signal(rng);
-      inR[i] = block % 7 == 0 ? 0.0 : level * signal(rng);
+      inL[i] = level * noise();
+      inR[i] = block % 7 == 0 ? 0.0 : level * noise();
     }
     double* in[2] = {inL.data(), inR.data()};
     double* out[2] = {outL.data(), outR.data()};

@@ -1,5 +1,6 @@
 #include "tests/chain/ChainHarness.h"
 #include "tests/common/HalfbandRunAlike.h"
+#include "tests/common/RandomSignal.h"
 #include "tests/common/SameBits.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
-#include <random>
 #include <span>
 #include <vector>
 
@@ -114,14 +114,8 @@ TEST_P(ChainWithOversampling, SilenceStaysAwayFromZeroAndDenormals)
 
 TEST_P(ChainWithOversampling, DisengagedPassesTheInputAndFiltersKeepFollowing)
 {
-  std::mt19937 rng(11);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
   Signals s(6000);
-  for (int n = 0; n < s.Size(); ++n)
-  {
-    s.inL[n] = dist(rng);
-    s.inR[n] = dist(rng);
-  }
+  NoiseSource(11).Fill(s.inL, s.inR);
   auto bypassed = NewVelmo();
   auto engaged = NewVelmo();
   Signals e = s;
@@ -152,13 +146,7 @@ TEST_P(ChainWithOversampling, DisengagedPassesTheInputAndFiltersKeepFollowing)
 TEST_P(ChainWithOversampling, NonFiniteInputDoesNotPoisonTheChain)
 {
   Signals poisoned(4000);
-  std::mt19937 rng(12);
-  std::uniform_real_distribution<double> dist(-0.5, 0.5);
-  for (int n = 0; n < poisoned.Size(); ++n)
-  {
-    poisoned.inL[n] = dist(rng);
-    poisoned.inR[n] = dist(rng);
-  }
+  NoiseSource(12, 0.5).Fill(poisoned.inL, poisoned.inR);
   Signals clean = poisoned;
   poisoned.inL[700] = std::nan("");
   poisoned.inL[701] = INFINITY;
@@ -278,14 +266,8 @@ template <class F> void ExpectSameHistory(const F& a, const F& b)
 
 TEST(Chain, OutputGainActsAfterAllFiltering)
 {
-  std::mt19937 rng(13);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
   Signals s(3000);
-  for (int n = 0; n < s.Size(); ++n)
-  {
-    s.inL[n] = dist(rng);
-    s.inR[n] = dist(rng);
-  }
+  NoiseSource(13).Fill(s.inL, s.inR);
   Signals t = s;
   auto unity = MakeVelmo();
   auto quiet = MakeVelmo();
@@ -314,11 +296,9 @@ TEST(Chain, OutputGainActsAfterAllFiltering)
 
 TEST(Chain, OversamplingOffKeepsTheUpAndDownHistories)
 {
-  std::mt19937 rng(14);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
   Signals s(2048);
-  for (int n = 0; n < s.Size(); ++n)
-    s.inL[n] = s.inR[n] = dist(rng);
+  NoiseSource(14).Fill(s.inL);
+  s.inR = s.inL;
   auto v = MakeVelmo();
   v->SetParam(kOversampling, 1);
   v->Run(s.inL, s.inR, s.outL, s.outR, 0, 512);
@@ -359,15 +339,9 @@ TEST(Chain, HalfbandObjectsAtStartAndAfterTheReset)
   ExpectClearedHistory(v->mDownFilters, 129, "new, down");
   ExpectClearedHistory(v->mDecimators, 65, "new, decimator");
 
-  std::mt19937 rng(15);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
   // Ending in silence, so that the interpolating filters have settled on their stored zeros.
   Signals s(700);
-  for (int n = 0; n < 500; ++n)
-  {
-    s.inL[n] = dist(rng);
-    s.inR[n] = dist(rng);
-  }
+  NoiseSource(15).Fill(std::span(s.inL).first(500), std::span(s.inR).first(500));
   v->SetParam(kOversampling, 1);
   v->SetParam(kLowBoost, 6.0);
   RunAll(*v, s, 256);

@@ -80,8 +80,8 @@ std::vector<Block> AutomationRun()
 {
   std::mt19937 rng(51);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  std::uniform_real_distribution<double> signal(-1.0, 1.0);
   std::uniform_int_distribution<int> frames(0, 600);
+  NoiseSource noise(53);
   std::uniform_int_distribution<int> index(0, kParamCount - 1);
   std::vector<Block> blocks(400);
   for (std::size_t b = 0; b < blocks.size(); ++b)
@@ -96,8 +96,8 @@ std::vector<Block> AutomationRun()
     const double level = b % 3 == 0 ? 0.01 : 3.0 * unit(rng);
     for (int i = 0; i < block.frames; ++i)
     {
-      block.inL.push_back(level * signal(rng));
-      block.inR.push_back(level * signal(rng));
+      block.inL.push_back(level * noise());
+      block.inR.push_back(level * noise());
     }
   }
   return blocks;
