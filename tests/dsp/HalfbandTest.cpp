@@ -2,6 +2,7 @@
 #include "dsp/HalfbandFilter.h"
 #include "dsp/SignalChain.h"
 #include "tests/common/HalfbandRunAlike.h"
+#include "tests/common/RandomSignal.h"
 #include "tests/common/SameBits.h"
 
 #include <gtest/gtest.h>
@@ -183,8 +184,8 @@ TEST(HalfbandFilter, BlockFormsMatchPlainCalls)
   // take over and for the stored runs to be moved back many times, with resets, an offset change
   // and plain calls in between that must each break the shortcut.
   std::mt19937 rng(7);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
   std::uniform_int_distribution<int> size(0, 2 * HalfbandFilter::kMaxBlock + 3);
+  NoiseSource noise(10);
   HalfbandFilter up;
   HalfbandFilter down;
   HalfbandFilter plainUp;
@@ -204,14 +205,13 @@ TEST(HalfbandFilter, BlockFormsMatchPlainCalls)
     if (block % 50 == 25)
     {
       // An odd number of plain calls shifts the parity of what follows.
-      const double v = dist(rng);
+      const double v = noise();
       ASSERT_TRUE(SameBits(up.Process(v), plainUp.Process(v))) << "block " << block;
       down.Push(v);
       plainDown.Process(v);
     }
     const int n = block < 3 ? block + 1 : size(rng);
-    for (int i = 0; i < n; ++i)
-      x[i] = dist(rng);
+    noise.Fill(std::span(x).first(n));
     up.ProcessStuffedPairs(x.data(), first.data(), second.data(), n);
     down.ProcessThenPush(first.data(), second.data(), out.data(), n);
     // The same calls one at a time; the plain down filter takes the block form's up outputs.
@@ -387,19 +387,16 @@ TEST(HalfbandDecimator, HistoryAndConstantStream)
 TEST(HalfbandDecimator, BlockFormMatchesSingleCalls)
 {
   std::mt19937 rng(8);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
   std::uniform_int_distribution<int> size(0, 2 * HalfbandDecimator::kMaxBlock + 3);
+  NoiseSource noise(11);
   StereoHalfbandDecimator block;
   StereoHalfbandDecimator single;
   std::vector<Double2> e(2 * HalfbandDecimator::kMaxBlock + 3), z(e.size()), y(e.size());
   for (int b = 0; b < 200; ++b)
   {
     const int n = size(rng);
-    for (int i = 0; i < n; ++i)
-    {
-      e[i] = MakeDouble2(dist(rng), dist(rng));
-      z[i] = MakeDouble2(dist(rng), dist(rng));
-    }
+    noise.Fill(std::span(e).first(n));
+    noise.Fill(std::span(z).first(n));
     block.Process(e.data(), z.data(), y.data(), n);
     std::vector<Double2> expected(n);
     for (int i = 0; i < n; ++i)
@@ -425,14 +422,11 @@ namespace
 // for counts that leave every kind of tail.
 template <int K, int stride> void CheckFoldedSumVariants()
 {
-  std::mt19937 rng(9);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  NoiseSource noise(9);
   std::vector<double> history(4096);
-  for (double& v : history)
-    v = dist(rng);
+  noise.Fill(history);
   double taps[K];
-  for (double& t : taps)
-    t = dist(rng);
+  noise.Fill(taps);
   std::vector<std::pair<const char*, folded_sums::Function>> variants = {
       {"sse2", &folded_sums::Sse2<K, stride>}};
 #if defined(__x86_64__) || defined(__i386__)

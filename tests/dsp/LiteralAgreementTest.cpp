@@ -10,6 +10,7 @@
 #include "dsp/RangeMap.h"
 #include "dsp/Saturate.h"
 #include "tests/common/HalfbandRunAlike.h"
+#include "tests/common/RandomSignal.h"
 #include "tests/common/SameBits.h"
 #include "tests/reference/LiteralChain.h"
 
@@ -28,7 +29,7 @@ TEST(LiteralAgreement, RangeMapAndSaturate)
 {
   std::mt19937 rng(1);
   std::uniform_real_distribution<double> knob(0.0, 10.0);
-  std::uniform_real_distribution<double> signal(-30.0, 30.0);
+  NoiseSource signal(10, 30.0);
   const double outs[][2] = {{0.001, 0.999}, {0.01, 0.35}, {0.99, 0.1}};
   for (int n = 0; n < 10000; ++n)
   {
@@ -41,7 +42,7 @@ TEST(LiteralAgreement, RangeMapAndSaturate)
       l.Compute();
       ASSERT_TRUE(SameBits(m.mResult, l.mResult));
     }
-    const double x = signal(rng);
+    const double x = signal();
     const double d = std::pow(10.0, (static_cast<int>(n % 11) - 5) / 4.0);
     ASSERT_TRUE(SameBits(Saturate(x, d), LiteralSaturate(x, d)));
   }
@@ -51,8 +52,8 @@ TEST(LiteralAgreement, HalfbandFilterBitForBit)
 {
   // Zero-stuffed blocks as the chain runs the up filter, with stretches of plain calls.
   std::mt19937 rng(2);
-  std::uniform_real_distribution<double> dist(-2.0, 2.0);
   std::uniform_int_distribution<int> size(0, 100);
+  NoiseSource noise(20, 2.0);
   HalfbandFilter fast;
   StereoHalfbandFilter stereo;
   LiteralHalfbandFilter literal[2];
@@ -65,8 +66,8 @@ TEST(LiteralAgreement, HalfbandFilterBitForBit)
     const int n = size(rng);
     for (int i = 0; i < n; ++i)
     {
-      x[i] = dist(rng);
-      xs[i] = MakeDouble2(x[i], i % 9 == 0 ? 0.0 : dist(rng));
+      x[i] = noise();
+      xs[i] = MakeDouble2(x[i], i % 9 == 0 ? 0.0 : noise());
     }
     // What the literal filters give a call at a time: the left one is what the scalar filter
     // and the stereo left lane must give, the right one the stereo right lane.
@@ -111,8 +112,7 @@ TEST(LiteralAgreement, HalfbandFilterBitForBit)
 
 TEST(LiteralAgreement, HalfbandPushAdvancesLikeProcess)
 {
-  std::mt19937 rng(3);
-  std::uniform_real_distribution<double> dist(-2.0, 2.0);
+  NoiseSource noise(3, 2.0);
   HalfbandFilter pushed;
   LiteralHalfbandFilter literal;
   pushed.mDenormalOffset = literal.mDenormalOffset = 1e-15;
@@ -120,7 +120,7 @@ TEST(LiteralAgreement, HalfbandPushAdvancesLikeProcess)
   std::vector<double> out, literalOut;
   for (int n = 0; n < 600; ++n)
   {
-    const double x = dist(rng);
+    const double x = noise();
     if (n % 2 == 0)
     {
       out.push_back(pushed.Process(x));
@@ -138,8 +138,7 @@ TEST(LiteralAgreement, HalfbandPushAdvancesLikeProcess)
 
 TEST(LiteralAgreement, HalfbandDecimatorBitForBit)
 {
-  std::mt19937 rng(4);
-  std::uniform_real_distribution<double> dist(-2.0, 2.0);
+  NoiseSource noise(4, 2.0);
   HalfbandDecimator fast;
   StereoHalfbandDecimator stereo;
   LiteralHalfbandDecimator literal[2];
@@ -149,9 +148,9 @@ TEST(LiteralAgreement, HalfbandDecimatorBitForBit)
   for (int n = 0; n < kCalls; ++n)
   {
     // Signed zeros and exact cancellations as well as plain values.
-    const double e = n % 5 == 0 ? -0.0 : dist(rng);
-    const double z = n % 7 == 0 ? -0.0 : dist(rng);
-    const double e2 = n % 3 == 0 ? 0.0 : dist(rng);
+    const double e = n % 5 == 0 ? -0.0 : noise();
+    const double z = n % 7 == 0 ? -0.0 : noise();
+    const double e2 = n % 3 == 0 ? 0.0 : noise();
     const double z2 = -e2;
     literalLeft[n] = literal[0].Process(e, z);
     literalPair[n] = MakeDouble2(literalLeft[n], literal[1].Process(e2, z2));
@@ -167,7 +166,7 @@ void CheckSection(Set set, unsigned seed)
 {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> knob(0.0, 1.0);
-  std::uniform_real_distribution<double> signal(-1.0, 1.0);
+  NoiseSource signal(seed + 10);
   Fast fast;
   Stereo stereo;
   Literal literal;
@@ -183,7 +182,7 @@ void CheckSection(Set set, unsigned seed)
     std::vector<Double2> stereoOut(64), scalarPair(64);
     for (int i = 0; i < 64; ++i)
     {
-      const double x = i % 2 == 0 ? signal(rng) : 0.0;
+      const double x = i % 2 == 0 ? signal() : 0.0;
       const double expected = literal.Process(x);
       const double y = fast.Process(x);
       ASSERT_NEAR(y, expected, 1e-10) << "block " << block << " sample " << i;

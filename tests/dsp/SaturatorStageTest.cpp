@@ -3,6 +3,7 @@
 // the interpolating and anti-alias filters must end with the literal ones' histories, bit for bit.
 #include "dsp/SignalChain.h"
 #include "tests/common/HalfbandRunAlike.h"
+#include "tests/common/RandomSignal.h"
 #include "tests/common/SameBits.h"
 #include "tests/reference/LiteralChain.h"
 
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace
@@ -62,8 +62,7 @@ TEST(SaturatorStage, FactorSwitchesInsideAStretchMatchTheLiteralChain)
   // A high drive step, so that the saturator's curve shows in every sample.
   chain->mDrive.store(std::pow(10.0, 0.75));
   literal->mDrive = std::pow(10.0, 0.75);
-  std::mt19937 rng(41);
-  std::uniform_real_distribution<double> dist(-2.0, 2.0);
+  NoiseSource noise(41, 2.0);
   std::vector<Double2> shifted(kStretch), saturated(kStretch), expected(kStretch);
   // Every pattern twice, so that each meets histories left by the others.
   for (int round = 0; round < 2; ++round)
@@ -71,8 +70,7 @@ TEST(SaturatorStage, FactorSwitchesInsideAStretchMatchTheLiteralChain)
     for (const SwitchPattern& pattern : kPatterns)
     {
       const std::vector<int32_t> factor = Factors(pattern);
-      for (int i = 0; i < kStretch; ++i)
-        shifted[i] = MakeDouble2(dist(rng), dist(rng));
+      noise.Fill(shifted);
       RunSaturatorStage(*chain, shifted.data(), factor.data(), saturated.data(), kStretch);
       for (int i = 0; i < kStretch; ++i)
       {
