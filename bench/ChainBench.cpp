@@ -7,6 +7,7 @@
 // Compare the figures as ratios within one run.
 #include "config/ParamIndex.h"
 #include "plugin/Velmo.h"
+#include "tests/common/RandomSignal.h"
 #include "tests/reference/LiteralChain.h"
 
 #include <benchmark/benchmark.h>
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -33,14 +33,9 @@ const Signal& Noise()
 {
   static const Signal noise = []
   {
-    Signal s;
-    std::mt19937 rng(1);
-    std::uniform_real_distribution<double> dist(-0.5, 0.5);
-    for (int i = 0; i < kBlock * kSignalBlocks; ++i)
-    {
-      s.left.push_back(dist(rng));
-      s.right.push_back(dist(rng));
-    }
+    Signal s{std::vector<double>(kBlock * kSignalBlocks),
+             std::vector<double>(kBlock * kSignalBlocks)};
+    NoiseSource(1, 0.5).Fill(s.left, s.right);
     return s;
   }();
   return noise;

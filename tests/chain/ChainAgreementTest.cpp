@@ -4,31 +4,27 @@
 // is fixed, so they must agree bit for bit; behind the sections, whose arithmetic is arranged
 // differently, the outputs agree to rounding.
 #include "tests/chain/ChainHarness.h"
+#include "tests/common/HalfbandRunAlike.h"
 #include "tests/common/RandomSignal.h"
+#include "tests/common/SameBits.h"
 #include "tests/reference/LiteralChain.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace
 {
-bool SameBits(double a, double b)
-{
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
-
 void RunAgreement(unsigned seed, bool oversamplingOnly)
 {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  std::uniform_real_distribution<double> signal(-1.0, 1.0);
   std::uniform_int_distribution<int> blockSize(0, 700);
+  NoiseSource noise(seed + 100);
   std::uniform_int_distribution<int> paramIndex(0, kParamCount - 1);
 
   auto velmo = MakeVelmo();
@@ -72,8 +68,8 @@ void RunAgreement(unsigned seed, bool oversamplingOnly)
     const double level = block % 5 == 0 ? 0.01 : 4.0 * unit(rng);
     for (int i = 0; i < n; ++i)
     {
-      inL[i] = level * signal(rng);
-      inR[i] = block % 7 == 0 ? 0.0 : level * signal(rng);
+      inL[i] = level * noise();
+      inR[i] = block % 7 == 0 ? 0.0 : level * noise();
     }
     double* in[2] = {inL.data(), inR.data()};
     double* out[2] = {outL.data(), outR.data()};
@@ -81,30 +77,31 @@ void RunAgreement(unsigned seed, bool oversamplingOnly)
     velmo->RunSignalChain(in, out, n);
     literal.Process(in, ref, n);
 
-    for (int i = 0; i < n; ++i)
+    if (literal.mEngaged == 0)
     {
-      if (literal.mEngaged == 0)
-      {
-        ASSERT_TRUE(SameBits(outL[i], refL[i]) && SameBits(outR[i], refR[i]))
-            << "block " << block << " frame " << i;
-        continue;
-      }
+      // Passed through: the literal chain's samples to the bit.
+      ASSERT_TRUE(SameBits(std::span(outL).first(n), std::span(refL).first(n)))
+          << "block " << block << ", left";
+      ASSERT_TRUE(SameBits(std::span(outR).first(n), std::span(refR).first(n)))
+          << "block " << block << ", right";
+    }
+    else
+    {
       // Within 1e-10 of full scale, scaled by the output gain in force.
       const double tolerance = 1e-10 * std::max(1.0, literal.mOutputGain);
-      ASSERT_NEAR(outL[i], refL[i], tolerance) << "block " << block << " frame " << i;
-      ASSERT_NEAR(outR[i], refR[i], tolerance) << "block " << block << " frame " << i;
-      maxError = std::max({maxError, std::abs(outL[i] - refL[i]), std::abs(outR[i] - refR[i])});
+      for (int i = 0; i < n; ++i)
+      {
+        ASSERT_NEAR(outL[i], refL[i], tolerance) << "block " << block << " frame " << i;
+        ASSERT_NEAR(outR[i], refR[i], tolerance) << "block " << block << " frame " << i;
+        maxError = std::max({maxError, std::abs(outL[i] - refL[i]), std::abs(outR[i] - refR[i])});
+      }
     }
     for (int c = 0; c < 2; ++c)
     {
-      for (int k = 0; k < 129; ++k)
-      {
-        ASSERT_TRUE(SameBits(velmo->mUpFilters.History(k)[c], literal.mUpFilters[c].mHistory[k]))
-            << "block " << block << " channel " << c << " place " << k;
-        ASSERT_TRUE(
-            SameBits(velmo->mDownFilters.History(k)[c], literal.mDownFilters[c].mHistory[k]))
-            << "block " << block << " channel " << c << " place " << k;
-      }
+      ASSERT_TRUE(SameBits(LaneHistory(velmo->mUpFilters, c), literal.mUpFilters[c].mHistory))
+          << "block " << block << " channel " << c << ", up filter history";
+      ASSERT_TRUE(SameBits(LaneHistory(velmo->mDownFilters, c), literal.mDownFilters[c].mHistory))
+          << "block " << block << " channel " << c << ", down filter history";
       ASSERT_EQ(velmo->mUpFilters.mDenormalOffset[c], literal.mUpFilters[c].mDenormalOffset);
       ASSERT_EQ(velmo->mDownFilters.mDenormalOffset[c], literal.mDownFilters[c].mDenormalOffset);
     }

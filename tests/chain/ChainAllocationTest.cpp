@@ -2,6 +2,7 @@
 // ones for this executable, and many blocks run with parameter changes in between.
 #include "tests/chain/ChainHarness.h"
 #include "tests/common/CountingAllocator.h"
+#include "tests/common/RandomSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,7 @@ TEST(ChainAllocation, NoAllocationOverManyBlocks)
   std::mt19937 rng(31);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::vector<double> inL(1024), inR(1024), outL(1024), outR(1024);
-  for (int i = 0; i < 1024; ++i)
-  {
-    inL[i] = 2.0 * unit(rng) - 1.0;
-    inR[i] = 2.0 * unit(rng) - 1.0;
-  }
+  NoiseSource(32).Fill(inL, inR);
   double* in[2] = {inL.data(), inR.data()};
   double* out[2] = {outL.data(), outR.data()};
 

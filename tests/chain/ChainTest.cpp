@@ -1,14 +1,15 @@
 #include "tests/chain/ChainHarness.h"
 #include "tests/common/HalfbandRunAlike.h"
+#include "tests/common/RandomSignal.h"
+#include "tests/common/SameBits.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
 #include <complex>
-#include <cstdint>
 #include <numbers>
-#include <random>
+#include <span>
 #include <vector>
 
 namespace
@@ -113,14 +114,8 @@ TEST_P(ChainWithOversampling, SilenceStaysAwayFromZeroAndDenormals)
 
 TEST_P(ChainWithOversampling, DisengagedPassesTheInputAndFiltersKeepFollowing)
 {
-  std::mt19937 rng(11);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
   Signals s(6000);
-  for (int n = 0; n < s.Size(); ++n)
-  {
-    s.inL[n] = dist(rng);
-    s.inR[n] = dist(rng);
-  }
+  NoiseSource(11).Fill(s.inL, s.inR);
   auto bypassed = NewVelmo();
   auto engaged = NewVelmo();
   Signals e = s;
@@ -140,26 +135,18 @@ TEST_P(ChainWithOversampling, DisengagedPassesTheInputAndFiltersKeepFollowing)
     else
       EXPECT_TRUE(reports.empty()) << "block " << block;
   }
-  for (int n = 0; n < s.Size(); ++n)
-  {
-    const bool passThrough = n >= 1000 && n < 4000;
-    const double expectL = passThrough ? s.inL[n] : e.outL[n];
-    const double expectR = passThrough ? s.inR[n] : e.outR[n];
-    ASSERT_EQ(std::bit_cast<uint64_t>(s.outL[n]), std::bit_cast<uint64_t>(expectL)) << n;
-    ASSERT_EQ(std::bit_cast<uint64_t>(s.outR[n]), std::bit_cast<uint64_t>(expectR)) << n;
-  }
+  // The input while bypassed (frames 1000 to 3999), the engaged object's output around it.
+  std::vector<double> expectL = e.outL, expectR = e.outR;
+  std::copy(s.inL.begin() + 1000, s.inL.begin() + 4000, expectL.begin() + 1000);
+  std::copy(s.inR.begin() + 1000, s.inR.begin() + 4000, expectR.begin() + 1000);
+  EXPECT_TRUE(SameBits(s.outL, expectL)) << "left";
+  EXPECT_TRUE(SameBits(s.outR, expectR)) << "right";
 }
 
 TEST_P(ChainWithOversampling, NonFiniteInputDoesNotPoisonTheChain)
 {
   Signals poisoned(4000);
-  std::mt19937 rng(12);
-  std::uniform_real_distribution<double> dist(-0.5, 0.5);
-  for (int n = 0; n < poisoned.Size(); ++n)
-  {
-    poisoned.inL[n] = dist(rng);
-    poisoned.inR[n] = dist(rng);
-  }
+  NoiseSource(12, 0.5).Fill(poisoned.inL, poisoned.inR);
   Signals clean = poisoned;
   poisoned.inL[700] = std::nan("");
   poisoned.inL[701] = INFINITY;
@@ -173,8 +160,7 @@ TEST_P(ChainWithOversampling, NonFiniteInputDoesNotPoisonTheChain)
   for (int n = 1024; n < poisoned.Size(); ++n)
     ASSERT_TRUE(std::isfinite(poisoned.outL[n])) << n;
   // The channels are independent: the right one never noticed.
-  for (int n = 0; n < poisoned.Size(); ++n)
-    ASSERT_EQ(poisoned.outR[n], clean.outR[n]) << n;
+  EXPECT_TRUE(SameBits(poisoned.outR, clean.outR));
 }
 
 INSTANTIATE_TEST_SUITE_P(Oversampling, ChainWithOversampling, ::testing::Values(0, 1),
@@ -272,25 +258,16 @@ TEST(Chain, KnobExtremesReachTheSections)
   }
 }
 
-template <class F> void ExpectSameHistory(const F& a, const F& b, int taps)
+template <class F> void ExpectSameHistory(const F& a, const F& b)
 {
-  for (int k = 0; k < taps; ++k)
-  {
-    ASSERT_EQ(a.History(k)[0], b.History(k)[0]) << k;
-    ASSERT_EQ(a.History(k)[1], b.History(k)[1]) << k;
-  }
+  for (int lane = 0; lane < 2; ++lane)
+    EXPECT_TRUE(SameBits(LaneHistory(a, lane), LaneHistory(b, lane))) << "lane " << lane;
 }
 
 TEST(Chain, OutputGainActsAfterAllFiltering)
 {
-  std::mt19937 rng(13);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
   Signals s(3000);
-  for (int n = 0; n < s.Size(); ++n)
-  {
-    s.inL[n] = dist(rng);
-    s.inR[n] = dist(rng);
-  }
+  NoiseSource(13).Fill(s.inL, s.inR);
   Signals t = s;
   auto unity = MakeVelmo();
   auto quiet = MakeVelmo();
@@ -299,9 +276,9 @@ TEST(Chain, OutputGainActsAfterAllFiltering)
   quiet->SetParam(kAtten, -12.0);
   RunAll(*unity, s);
   RunAll(*quiet, t);
-  ExpectSameHistory(unity->mUpFilters, quiet->mUpFilters, 129);
-  ExpectSameHistory(unity->mDownFilters, quiet->mDownFilters, 129);
-  ExpectSameHistory(unity->mDecimators, quiet->mDecimators, 65);
+  ExpectSameHistory(unity->mUpFilters, quiet->mUpFilters);
+  ExpectSameHistory(unity->mDownFilters, quiet->mDownFilters);
+  ExpectSameHistory(unity->mDecimators, quiet->mDecimators);
   for (int lane = 0; lane < 2; ++lane)
   {
     EXPECT_EQ(unity->mLowFilters.mY1[lane], quiet->mLowFilters.mY1[lane]);
@@ -319,11 +296,9 @@ TEST(Chain, OutputGainActsAfterAllFiltering)
 
 TEST(Chain, OversamplingOffKeepsTheUpAndDownHistories)
 {
-  std::mt19937 rng(14);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
   Signals s(2048);
-  for (int n = 0; n < s.Size(); ++n)
-    s.inL[n] = s.inR[n] = dist(rng);
+  NoiseSource(14).Fill(s.inL);
+  s.inR = s.inL;
   auto v = MakeVelmo();
   v->SetParam(kOversampling, 1);
   v->Run(s.inL, s.inR, s.outL, s.outR, 0, 512);
@@ -331,29 +306,24 @@ TEST(Chain, OversamplingOffKeepsTheUpAndDownHistories)
   const StereoHalfbandFilter down = v->mDownFilters;
   v->SetParam(kOversampling, 0);
   v->Run(s.inL, s.inR, s.outL, s.outR, 512, 512);
-  ExpectSameHistory(up, v->mUpFilters, 129);
-  ExpectSameHistory(down, v->mDownFilters, 129);
+  ExpectSameHistory(up, v->mUpFilters);
+  ExpectSameHistory(down, v->mDownFilters);
   EXPECT_EQ(up.mDenormalOffset[0], v->mUpFilters.mDenormalOffset[0]);
   // Switched on again, the first call continues from the kept history.
   v->SetParam(kOversampling, 1);
   v->Run(s.inL, s.inR, s.outL, s.outR, 1024, 1);
-  for (int k = 0; k + 2 < 129; ++k)
-    ASSERT_EQ(v->mUpFilters.History(k + 2)[0], up.History(k)[0]) << k;
+  const std::vector<double> now = LaneHistory(v->mUpFilters), then = LaneHistory(up);
+  EXPECT_TRUE(SameBits(std::span(now).subspan(2), std::span(then).first(127)));
 }
 } // namespace
 
 namespace
 {
-bool SameBits(double a, double b)
-{
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
-
 template <class F> void ExpectClearedHistory(const F& f, int taps, const char* name)
 {
   for (int lane = 0; lane < 2; ++lane)
-    for (int k = 0; k < taps; ++k)
-      ASSERT_TRUE(SameBits(f.History(k)[lane], 0.0)) << name << " lane " << lane << " place " << k;
+    EXPECT_TRUE(SameBits(LaneHistory(f, lane), std::vector<double>(taps, 0.0)))
+        << name << " lane " << lane;
 }
 
 TEST(Chain, HalfbandObjectsAtStartAndAfterTheReset)
@@ -369,15 +339,9 @@ TEST(Chain, HalfbandObjectsAtStartAndAfterTheReset)
   ExpectClearedHistory(v->mDownFilters, 129, "new, down");
   ExpectClearedHistory(v->mDecimators, 65, "new, decimator");
 
-  std::mt19937 rng(15);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
   // Ending in silence, so that the interpolating filters have settled on their stored zeros.
   Signals s(700);
-  for (int n = 0; n < 500; ++n)
-  {
-    s.inL[n] = dist(rng);
-    s.inR[n] = dist(rng);
-  }
+  NoiseSource(15).Fill(std::span(s.inL).first(500), std::span(s.inR).first(500));
   v->SetParam(kOversampling, 1);
   v->SetParam(kLowBoost, 6.0);
   RunAll(*v, s, 256);

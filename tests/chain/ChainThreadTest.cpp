@@ -5,6 +5,7 @@
 // literal chain gives for them.
 #include "tests/chain/ChainHarness.h"
 #include "tests/common/RandomSignal.h"
+#include "tests/common/SameBits.h"
 #include "tests/reference/LiteralChain.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <bit>
 #include <cstdint>
 #include <random>
 #include <cmath>
@@ -80,8 +80,8 @@ std::vector<Block> AutomationRun()
 {
   std::mt19937 rng(51);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  std::uniform_real_distribution<double> signal(-1.0, 1.0);
   std::uniform_int_distribution<int> frames(0, 600);
+  NoiseSource noise(53);
   std::uniform_int_distribution<int> index(0, kParamCount - 1);
   std::vector<Block> blocks(400);
   for (std::size_t b = 0; b < blocks.size(); ++b)
@@ -96,8 +96,8 @@ std::vector<Block> AutomationRun()
     const double level = b % 3 == 0 ? 0.01 : 3.0 * unit(rng);
     for (int i = 0; i < block.frames; ++i)
     {
-      block.inL.push_back(level * signal(rng));
-      block.inR.push_back(level * signal(rng));
+      block.inL.push_back(level * noise());
+      block.inR.push_back(level * noise());
     }
   }
   return blocks;
@@ -156,7 +156,13 @@ TEST(ChainThreads, ChangesBetweenBlocksFromTheHostThreadMatchOneThread)
   {
     // Processed samples agree to rounding (the sections' arithmetic is arranged differently),
     // passed-through ones bit for bit.
-    const double tolerance = literalEngaged[i] ? 1e-10 * std::max(1.0, literal.mOutputGain) : 0.0;
+    if (!literalEngaged[i])
+    {
+      ASSERT_TRUE(SameBits(expected.outL[i], literalL[i])) << "sample " << i;
+      ASSERT_TRUE(SameBits(expected.outR[i], literalR[i])) << "sample " << i;
+      continue;
+    }
+    const double tolerance = 1e-10 * std::max(1.0, literal.mOutputGain);
     ASSERT_NEAR(expected.outL[i], literalL[i], tolerance) << "sample " << i;
     ASSERT_NEAR(expected.outR[i], literalR[i], tolerance) << "sample " << i;
   }
@@ -193,14 +199,8 @@ TEST(ChainThreads, ChangesBetweenBlocksFromTheHostThreadMatchOneThread)
   }
   host.join();
 
-  ASSERT_EQ(actual.outL.size(), expected.outL.size());
-  for (std::size_t i = 0; i < expected.outL.size(); ++i)
-  {
-    ASSERT_EQ(std::bit_cast<uint64_t>(actual.outL[i]), std::bit_cast<uint64_t>(expected.outL[i]))
-        << "sample " << i;
-    ASSERT_EQ(std::bit_cast<uint64_t>(actual.outR[i]), std::bit_cast<uint64_t>(expected.outR[i]))
-        << "sample " << i;
-  }
+  EXPECT_TRUE(SameBits(actual.outL, expected.outL)) << "left";
+  EXPECT_TRUE(SameBits(actual.outR, expected.outR)) << "right";
   EXPECT_EQ(actual.latency, expected.latency);
 }
 

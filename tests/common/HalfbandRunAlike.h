@@ -1,13 +1,23 @@
 #pragma once
-// A check that the chain's six halfband objects hold no state beyond what their start state
-// and offsets give: a copy of them runs to the bit like new objects given the same offsets.
+// The halfband objects as the tests look at them: one lane of a history, and a check that the
+// chain's six halfband objects hold no state beyond what their start state and offsets give (a
+// copy of them runs to the bit like new objects given the same offsets).
 #include "dsp/ChainState.h"
+#include "tests/common/RandomSignal.h"
+#include "tests/common/SameBits.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <random>
 #include <vector>
+
+// One lane of a halfband object's history, newest first; a scalar object has lane 0 alone.
+template <class F> std::vector<double> LaneHistory(const F& f, int lane = 0)
+{
+  std::vector<double> history(F::kTapCount);
+  for (int k = 0; k < F::kTapCount; ++k)
+    history[k] = GetLane(f.History(k), lane);
+  return history;
+}
 
 // Copies of the chain's halfband objects.
 struct HalfbandObjects
@@ -36,14 +46,10 @@ inline ::testing::AssertionResult RunLikeClearedObjects(HalfbandObjects h)
   // The calls the block processing makes: the up filter on zero-stuffed pairs, the down filter
   // keeping the first output of each pair, the decimator on pairs.
   constexpr int kCalls = 300;
-  std::mt19937 rng(77);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  NoiseSource noise(77);
   std::vector<Double2> x(kCalls), z(kCalls);
-  for (int n = 0; n < kCalls; ++n)
-  {
-    x[n] = MakeDouble2(dist(rng), dist(rng));
-    z[n] = MakeDouble2(dist(rng), dist(rng));
-  }
+  noise.Fill(x);
+  noise.Fill(z);
   const auto run = [&](HalfbandObjects& o)
   {
     std::vector<Double2> first(kCalls), second(kCalls), down(kCalls), out(kCalls);
@@ -57,12 +63,9 @@ inline ::testing::AssertionResult RunLikeClearedObjects(HalfbandObjects h)
     all.insert(all.end(), out.begin(), out.end());
     return all;
   };
-  const std::vector<Double2> got = run(h), want = run(fresh);
-  for (std::size_t i = 0; i < got.size(); ++i)
-    for (int lane = 0; lane < 2; ++lane)
-      if (std::memcmp(&got[i], &want[i], sizeof(Double2)) != 0)
-        return ::testing::AssertionFailure()
-               << "output " << i << " (of 4 runs of " << kCalls << ") lane " << lane
-               << " differs: " << GetLane(got[i], lane) << " vs " << GetLane(want[i], lane);
-  return ::testing::AssertionSuccess();
+  ::testing::AssertionResult same = SameBits(run(h), run(fresh));
+  if (!same)
+    same << " (the up filter's first and second outputs, the down filter's, the decimator's, "
+         << kCalls << " each)";
+  return same;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Reproducible noise for the tests: uniform in [-level, level) from a seeded generator, so a
 // failing case runs again with the same samples.
+#include "dsp/Lanes.h"
+
 #include <random>
-#include <vector>
+#include <span>
 
 class NoiseSource
 {
@@ -12,19 +14,29 @@ public:
   double operator()() { return mDist(mRng); }
 
   // Every sample in turn.
-  void Fill(std::vector<double>& samples)
+  void Fill(std::span<double> samples)
   {
     for (double& x : samples)
       x = (*this)();
   }
 
   // A stereo signal, drawn a frame at a time (left, then right); the shorter length counts.
-  void Fill(std::vector<double>& left, std::vector<double>& right)
+  void Fill(std::span<double> left, std::span<double> right)
   {
     for (std::size_t i = 0; i < left.size() && i < right.size(); ++i)
     {
       left[i] = (*this)();
       right[i] = (*this)();
+    }
+  }
+
+  // Stereo pairs, left lane drawn first.
+  void Fill(std::span<Double2> pairs)
+  {
+    for (Double2& p : pairs)
+    {
+      const double left = (*this)();
+      p = MakeDouble2(left, (*this)());
     }
   }
 

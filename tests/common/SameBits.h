@@ -1,6 +1,8 @@
 #pragma once
 // Bit-for-bit comparison of doubles, for the results whose order of operations is fixed: a NaN
 // equals only the same NaN, and -0.0 differs from +0.0.
+#include "dsp/Lanes.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -24,6 +26,38 @@ inline void Describe(::testing::AssertionResult& r, double got, double want)
                 static_cast<unsigned long long>(Bits(want)));
   r << text;
 }
+
+// Runs of plain samples or of lane pairs; a pair differs when either lane does.
+template <class V>
+::testing::AssertionResult SameRuns(std::span<const V> got, std::span<const V> want)
+{
+  constexpr int kLanes = kLaneCount<V>;
+  if (got.size() != want.size())
+    return ::testing::AssertionFailure() << got.size() << " samples vs " << want.size();
+  std::size_t first = got.size();
+  int firstLane = 0;
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < got.size(); ++i)
+  {
+    for (int lane = 0; lane < kLanes; ++lane)
+    {
+      if (Bits(GetLane(got[i], lane)) == Bits(GetLane(want[i], lane))) continue;
+      if (differing++ == 0)
+      {
+        first = i;
+        firstLane = lane;
+      }
+      break;
+    }
+  }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult r = ::testing::AssertionFailure();
+  r << differing << " of " << got.size() << " samples differ; the first is sample " << first;
+  if (kLanes > 1) r << " lane " << firstLane;
+  r << ": ";
+  Describe(r, GetLane(got[first], firstLane), GetLane(want[first], firstLane));
+  return r;
+}
 } // namespace testbits
 
 inline ::testing::AssertionResult SameBits(double got, double want)
@@ -39,19 +73,12 @@ inline ::testing::AssertionResult SameBits(double got, double want)
 inline ::testing::AssertionResult SameBits(std::span<const double> got,
                                            std::span<const double> want)
 {
-  if (got.size() != want.size())
-    return ::testing::AssertionFailure() << got.size() << " samples vs " << want.size();
-  std::size_t first = got.size();
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < got.size(); ++i)
-  {
-    if (testbits::Bits(got[i]) == testbits::Bits(want[i])) continue;
-    if (differing++ == 0) first = i;
-  }
-  if (differing == 0) return ::testing::AssertionSuccess();
-  ::testing::AssertionResult r = ::testing::AssertionFailure();
-  r << differing << " of " << got.size() << " samples differ; the first is sample " << first
-    << ": ";
-  testbits::Describe(r, got[first], want[first]);
-  return r;
+  return testbits::SameRuns(got, want);
+}
+
+// The same for runs of stereo pairs, both lanes; a failure names the lane too.
+inline ::testing::AssertionResult SameBits(std::span<const Double2> got,
+                                           std::span<const Double2> want)
+{
+  return testbits::SameRuns(got, want);
 }

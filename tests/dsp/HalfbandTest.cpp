@@ -1,17 +1,19 @@
 #include "dsp/HalfbandDecimator.h"
 #include "dsp/HalfbandFilter.h"
 #include "dsp/SignalChain.h"
+#include "tests/common/HalfbandRunAlike.h"
+#include "tests/common/RandomSignal.h"
+#include "tests/common/SameBits.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <random>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -98,8 +100,7 @@ TEST(HalfbandFilter, ResetKeepsTheOffsetSign)
   f.Process(0.25);
   f.Reset();
   EXPECT_EQ(f.mDenormalOffset, -1e-15);
-  for (int k = 0; k < HalfbandFilter::kTapCount; ++k)
-    ASSERT_EQ(f.History(k), 0.0);
+  EXPECT_TRUE(SameBits(LaneHistory(f), std::vector<double>(129, 0.0)));
   EXPECT_EQ(f.Process(0.0), -1e-15);
   EXPECT_EQ(f.History(0), 1e-15);
 }
@@ -183,8 +184,8 @@ TEST(HalfbandFilter, BlockFormsMatchPlainCalls)
   // take over and for the stored runs to be moved back many times, with resets, an offset change
   // and plain calls in between that must each break the shortcut.
   std::mt19937 rng(7);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
   std::uniform_int_distribution<int> size(0, 2 * HalfbandFilter::kMaxBlock + 3);
+  NoiseSource noise(10);
   HalfbandFilter up;
   HalfbandFilter down;
   HalfbandFilter plainUp;
@@ -204,33 +205,31 @@ TEST(HalfbandFilter, BlockFormsMatchPlainCalls)
     if (block % 50 == 25)
     {
       // An odd number of plain calls shifts the parity of what follows.
-      const double v = dist(rng);
-      ASSERT_EQ(up.Process(v), plainUp.Process(v));
+      const double v = noise();
+      ASSERT_TRUE(SameBits(up.Process(v), plainUp.Process(v))) << "block " << block;
       down.Push(v);
       plainDown.Process(v);
     }
     const int n = block < 3 ? block + 1 : size(rng);
-    for (int i = 0; i < n; ++i)
-      x[i] = dist(rng);
+    noise.Fill(std::span(x).first(n));
     up.ProcessStuffedPairs(x.data(), first.data(), second.data(), n);
     down.ProcessThenPush(first.data(), second.data(), out.data(), n);
+    // The same calls one at a time; the plain down filter takes the block form's up outputs.
+    std::vector<double> plainFirst(n), plainSecond(n), plainOut(n);
     for (int i = 0; i < n; ++i)
     {
-      ASSERT_EQ(std::bit_cast<uint64_t>(first[i]), std::bit_cast<uint64_t>(plainUp.Process(x[i])))
-          << "block " << block << " frame " << i;
-      ASSERT_EQ(std::bit_cast<uint64_t>(second[i]), std::bit_cast<uint64_t>(plainUp.Process(0.0)))
-          << "block " << block << " frame " << i;
-      ASSERT_EQ(std::bit_cast<uint64_t>(out[i]),
-                std::bit_cast<uint64_t>(plainDown.Process(first[i])))
-          << "block " << block << " frame " << i;
+      plainFirst[i] = plainUp.Process(x[i]);
+      plainSecond[i] = plainUp.Process(0.0);
+      plainOut[i] = plainDown.Process(first[i]);
       plainDown.Process(second[i]);
     }
+    ASSERT_TRUE(SameBits(std::span(first).first(n), plainFirst)) << "block " << block << ", first";
+    ASSERT_TRUE(SameBits(std::span(second).first(n), plainSecond))
+        << "block " << block << ", second";
+    ASSERT_TRUE(SameBits(std::span(out).first(n), plainOut)) << "block " << block << ", down";
   }
-  for (int k = 0; k < HalfbandFilter::kTapCount; ++k)
-  {
-    EXPECT_EQ(up.History(k), plainUp.History(k));
-    EXPECT_EQ(down.History(k), plainDown.History(k));
-  }
+  EXPECT_TRUE(SameBits(LaneHistory(up), LaneHistory(plainUp))) << "up";
+  EXPECT_TRUE(SameBits(LaneHistory(down), LaneHistory(plainDown))) << "down";
   EXPECT_EQ(up.mDenormalOffset, plainUp.mDenormalOffset);
   EXPECT_EQ(down.mDenormalOffset, plainDown.mDenormalOffset);
 }
@@ -242,14 +241,8 @@ TEST(HalfbandFilter, NonFiniteHistoryIsClearedPerLane)
   f.Process(MakeDouble2(0.5, NAN));
   f.ClearIfNotFinite();
   EXPECT_EQ(f.History(0)[0], 0.5 - 1e-15);
-  for (int k = 0; k < StereoHalfbandFilter::kTapCount; ++k)
-    ASSERT_EQ(f.History(k)[1], 0.0);
+  EXPECT_TRUE(SameBits(LaneHistory(f, 1), std::vector<double>(129, 0.0)));
   EXPECT_EQ(f.mDenormalOffset[1], -1e-15);
-}
-
-bool SameBits(double a, double b)
-{
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
 // The six halfband objects of a new chain: each filter's offset is +1e-15 in both lanes and every
@@ -267,9 +260,8 @@ TEST(HalfbandStartState, NewChainState)
     for (int lane = 0; lane < 2; ++lane)
     {
       EXPECT_TRUE(SameBits(f.filter.mDenormalOffset[lane], 1e-15)) << f.name << " lane " << lane;
-      for (int k = 0; k < 129; ++k)
-        ASSERT_TRUE(SameBits(f.filter.History(k)[lane], 0.0))
-            << f.name << " lane " << lane << " place " << k;
+      EXPECT_TRUE(SameBits(LaneHistory(f.filter, lane), std::vector<double>(129, 0.0)))
+          << f.name << " lane " << lane;
     }
     StereoHalfbandFilter copy = f.filter;
     const Double2 y = copy.Process(Broadcast<Double2>(0.0));
@@ -278,36 +270,11 @@ TEST(HalfbandStartState, NewChainState)
     EXPECT_TRUE(SameBits(copy.History(0)[1], -1e-15)) << f.name;
   }
   for (int lane = 0; lane < 2; ++lane)
-    for (int k = 0; k < 65; ++k)
-      ASSERT_TRUE(SameBits(chain->mDecimators.History(k)[lane], 0.0))
-          << "decimator lane " << lane << " place " << k;
-  // A new chain's filters run exactly as filters given the start state by hand.
-  StereoHalfbandFilter up = chain->mUpFilters;
-  StereoHalfbandFilter down = chain->mDownFilters;
-  StereoHalfbandDecimator decimator = chain->mDecimators;
-  StereoHalfbandFilter upByHand;
-  StereoHalfbandFilter downByHand;
-  StereoHalfbandDecimator decimatorByHand;
-  upByHand.mDenormalOffset = downByHand.mDenormalOffset = MakeDouble2(1e-15, 1e-15);
-  upByHand.Reset();
-  downByHand.Reset();
-  decimatorByHand.Reset();
-  std::mt19937 rng(31);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
-  for (int n = 0; n < 300; ++n)
-  {
-    const Double2 x = MakeDouble2(dist(rng), dist(rng));
-    const Double2 a = up.Process(x);
-    const Double2 b = upByHand.Process(x);
-    const Double2 c = down.Process(x);
-    const Double2 d = downByHand.Process(x);
-    const Double2 e = decimator.Process(x, a);
-    const Double2 g = decimatorByHand.Process(x, b);
-    for (int lane = 0; lane < 2; ++lane)
-      ASSERT_TRUE(SameBits(a[lane], b[lane]) && SameBits(c[lane], d[lane]) &&
-                  SameBits(e[lane], g[lane]))
-          << "call " << n << " lane " << lane;
-  }
+    EXPECT_TRUE(SameBits(LaneHistory(chain->mDecimators, lane), std::vector<double>(65, 0.0)))
+        << "decimator lane " << lane;
+  // With those offsets, a new chain's filters run exactly as filters given the start state by
+  // hand: nothing else of theirs is set.
+  EXPECT_TRUE(RunLikeClearedObjects(HalfbandObjects(*chain)));
 }
 
 // The halfband stages as the block processing runs them, with the saturator and the equaliser
@@ -339,12 +306,13 @@ std::vector<double> PassThroughStages(double impulse, bool oversampling, int blo
     // The equaliser passes the real sub-sample and gives 0 for the stuffed zero.
     chain->mDecimators.Process(&saturated[start], &zeros[start], &y[start], n);
   }
-  std::vector<double> out(kLength);
+  std::vector<double> out(kLength), right(kLength);
   for (int i = 0; i < kLength; ++i)
   {
-    EXPECT_TRUE(SameBits(y[i][0], y[i][1])) << i;
     out[i] = y[i][0];
+    right[i] = y[i][1];
   }
+  EXPECT_TRUE(SameBits(right, out)) << "the lanes";
   return out;
 }
 
@@ -419,29 +387,24 @@ TEST(HalfbandDecimator, HistoryAndConstantStream)
 TEST(HalfbandDecimator, BlockFormMatchesSingleCalls)
 {
   std::mt19937 rng(8);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
   std::uniform_int_distribution<int> size(0, 2 * HalfbandDecimator::kMaxBlock + 3);
+  NoiseSource noise(11);
   StereoHalfbandDecimator block;
   StereoHalfbandDecimator single;
   std::vector<Double2> e(2 * HalfbandDecimator::kMaxBlock + 3), z(e.size()), y(e.size());
   for (int b = 0; b < 200; ++b)
   {
     const int n = size(rng);
-    for (int i = 0; i < n; ++i)
-    {
-      e[i] = MakeDouble2(dist(rng), dist(rng));
-      z[i] = MakeDouble2(dist(rng), dist(rng));
-    }
+    noise.Fill(std::span(e).first(n));
+    noise.Fill(std::span(z).first(n));
     block.Process(e.data(), z.data(), y.data(), n);
+    std::vector<Double2> expected(n);
     for (int i = 0; i < n; ++i)
-    {
-      const Double2 expected = single.Process(e[i], z[i]);
-      ASSERT_EQ(std::bit_cast<uint64_t>(y[i][0]), std::bit_cast<uint64_t>(expected[0])) << b;
-      ASSERT_EQ(std::bit_cast<uint64_t>(y[i][1]), std::bit_cast<uint64_t>(expected[1])) << b;
-    }
+      expected[i] = single.Process(e[i], z[i]);
+    ASSERT_TRUE(SameBits(std::span(y).first(n), expected)) << "block " << b;
   }
-  for (int k = 0; k < HalfbandDecimator::kTapCount; ++k)
-    EXPECT_EQ(block.History(k)[1], single.History(k)[1]);
+  for (int lane = 0; lane < 2; ++lane)
+    EXPECT_TRUE(SameBits(LaneHistory(block, lane), LaneHistory(single, lane))) << "lane " << lane;
 }
 
 TEST(HalfbandDecimator, NegativeZeroInputGivesPositiveZero)
@@ -449,7 +412,7 @@ TEST(HalfbandDecimator, NegativeZeroInputGivesPositiveZero)
   // The sum starts at +0.0 and so never becomes -0.0, however the zero taps are treated.
   HalfbandDecimator d;
   for (int call = 0; call < 80; ++call)
-    ASSERT_EQ(std::bit_cast<uint64_t>(d.Process(-0.0, -0.0)), 0u) << "call " << call;
+    ASSERT_TRUE(SameBits(d.Process(-0.0, -0.0), +0.0)) << "call " << call;
 }
 } // namespace
 
@@ -459,14 +422,11 @@ namespace
 // for counts that leave every kind of tail.
 template <int K, int stride> void CheckFoldedSumVariants()
 {
-  std::mt19937 rng(9);
-  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  NoiseSource noise(9);
   std::vector<double> history(4096);
-  for (double& v : history)
-    v = dist(rng);
+  noise.Fill(history);
   double taps[K];
-  for (double& t : taps)
-    t = dist(rng);
+  noise.Fill(taps);
   std::vector<std::pair<const char*, folded_sums::Function>> variants = {
       {"sse2", &folded_sums::Sse2<K, stride>}};
 #if defined(__x86_64__) || defined(__i386__)
@@ -480,12 +440,11 @@ template <int K, int stride> void CheckFoldedSumVariants()
   {
     for (int count = 0; count <= 70; ++count)
     {
-      std::vector<double> out(count);
+      std::vector<double> out(count), scalar(count);
       function(side, centre, taps, out.data(), count);
       for (int f = 0; f < count; ++f)
-        ASSERT_EQ(std::bit_cast<uint64_t>(out[f]),
-                  std::bit_cast<uint64_t>(FoldedSum<K, stride>(side + f, centre + f, taps)))
-            << name << " count " << count << " output " << f;
+        scalar[f] = FoldedSum<K, stride>(side + f, centre + f, taps);
+      ASSERT_TRUE(SameBits(out, scalar)) << name << " count " << count;
     }
   }
 }

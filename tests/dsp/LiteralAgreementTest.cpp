@@ -9,30 +9,27 @@
 #include "dsp/LowFilter.h"
 #include "dsp/RangeMap.h"
 #include "dsp/Saturate.h"
+#include "tests/common/HalfbandRunAlike.h"
+#include "tests/common/RandomSignal.h"
+#include "tests/common/SameBits.h"
 #include "tests/reference/LiteralChain.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <random>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace
 {
-::testing::AssertionResult SameBits(double a, double b)
-{
-  if (std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << a << " vs " << b;
-}
 
 TEST(LiteralAgreement, RangeMapAndSaturate)
 {
   std::mt19937 rng(1);
   std::uniform_real_distribution<double> knob(0.0, 10.0);
-  std::uniform_real_distribution<double> signal(-30.0, 30.0);
+  NoiseSource signal(10, 30.0);
   const double outs[][2] = {{0.001, 0.999}, {0.01, 0.35}, {0.99, 0.1}};
   for (int n = 0; n < 10000; ++n)
   {
@@ -45,7 +42,7 @@ TEST(LiteralAgreement, RangeMapAndSaturate)
       l.Compute();
       ASSERT_TRUE(SameBits(m.mResult, l.mResult));
     }
-    const double x = signal(rng);
+    const double x = signal();
     const double d = std::pow(10.0, (static_cast<int>(n % 11) - 5) / 4.0);
     ASSERT_TRUE(SameBits(Saturate(x, d), LiteralSaturate(x, d)));
   }
@@ -55,8 +52,8 @@ TEST(LiteralAgreement, HalfbandFilterBitForBit)
 {
   // Zero-stuffed blocks as the chain runs the up filter, with stretches of plain calls.
   std::mt19937 rng(2);
-  std::uniform_real_distribution<double> dist(-2.0, 2.0);
   std::uniform_int_distribution<int> size(0, 100);
+  NoiseSource noise(20, 2.0);
   HalfbandFilter fast;
   StereoHalfbandFilter stereo;
   LiteralHalfbandFilter literal[2];
@@ -69,85 +66,99 @@ TEST(LiteralAgreement, HalfbandFilterBitForBit)
     const int n = size(rng);
     for (int i = 0; i < n; ++i)
     {
-      x[i] = dist(rng);
-      xs[i] = MakeDouble2(x[i], i % 9 == 0 ? 0.0 : dist(rng));
+      x[i] = noise();
+      xs[i] = MakeDouble2(x[i], i % 9 == 0 ? 0.0 : noise());
     }
+    // What the literal filters give a call at a time: the left one is what the scalar filter
+    // and the stereo left lane must give, the right one the stereo right lane.
+    std::vector<double> lFirst(n), lSecond(n);
+    std::vector<Double2> pairFirst(n), pairSecond(n);
     if (block % 10 < 8)
     {
       fast.ProcessStuffedPairs(x.data(), first.data(), second.data(), n);
       stereo.ProcessStuffedPairs(xs.data(), sFirst.data(), sSecond.data(), n);
       for (int i = 0; i < n; ++i)
       {
-        const double lFirst = literal[0].Process(x[i]);
-        const double lSecond = literal[0].Process(0.0);
+        lFirst[i] = literal[0].Process(x[i]);
+        lSecond[i] = literal[0].Process(0.0);
         const double rFirst = literal[1].Process(xs[i][1]);
-        const double rSecond = literal[1].Process(0.0);
-        ASSERT_TRUE(SameBits(first[i], lFirst)) << block << " " << i;
-        ASSERT_TRUE(SameBits(second[i], lSecond)) << block << " " << i;
-        ASSERT_TRUE(SameBits(sFirst[i][0], lFirst)) << block << " " << i;
-        ASSERT_TRUE(SameBits(sSecond[i][0], lSecond)) << block << " " << i;
-        ASSERT_TRUE(SameBits(sFirst[i][1], rFirst)) << block << " " << i;
-        ASSERT_TRUE(SameBits(sSecond[i][1], rSecond)) << block << " " << i;
+        pairFirst[i] = MakeDouble2(lFirst[i], rFirst);
+        pairSecond[i] = MakeDouble2(lSecond[i], literal[1].Process(0.0));
       }
+      ASSERT_TRUE(SameBits(std::span(first).first(n), lFirst)) << "block " << block << ", first";
+      ASSERT_TRUE(SameBits(std::span(second).first(n), lSecond)) << "block " << block << ", second";
+      ASSERT_TRUE(SameBits(std::span(sFirst).first(n), pairFirst))
+          << "block " << block << ", stereo first";
+      ASSERT_TRUE(SameBits(std::span(sSecond).first(n), pairSecond))
+          << "block " << block << ", stereo second";
     }
     else
     {
+      // Plain calls, one output each, kept where the first outputs go.
       for (int i = 0; i < n; ++i)
       {
-        const double lOut = literal[0].Process(x[i]);
-        ASSERT_TRUE(SameBits(fast.Process(x[i]), lOut)) << block << " " << i;
-        const Double2 y = stereo.Process(xs[i]);
-        ASSERT_TRUE(SameBits(y[0], lOut)) << block << " " << i;
-        ASSERT_TRUE(SameBits(y[1], literal[1].Process(xs[i][1]))) << block << " " << i;
+        first[i] = fast.Process(x[i]);
+        sFirst[i] = stereo.Process(xs[i]);
+        lFirst[i] = literal[0].Process(x[i]);
+        pairFirst[i] = MakeDouble2(lFirst[i], literal[1].Process(xs[i][1]));
       }
+      ASSERT_TRUE(SameBits(std::span(first).first(n), lFirst)) << "block " << block << ", plain";
+      ASSERT_TRUE(SameBits(std::span(sFirst).first(n), pairFirst))
+          << "block " << block << ", stereo plain";
     }
   }
-  for (int k = 0; k < HalfbandFilter::kTapCount; ++k)
-    ASSERT_TRUE(SameBits(fast.History(k), literal[0].mHistory[k])) << k;
+  ASSERT_TRUE(SameBits(LaneHistory(fast), literal[0].mHistory));
 }
 
 TEST(LiteralAgreement, HalfbandPushAdvancesLikeProcess)
 {
-  std::mt19937 rng(3);
-  std::uniform_real_distribution<double> dist(-2.0, 2.0);
+  NoiseSource noise(3, 2.0);
   HalfbandFilter pushed;
   LiteralHalfbandFilter literal;
   pushed.mDenormalOffset = literal.mDenormalOffset = 1e-15;
+  // The outputs of the even calls; the odd ones push.
+  std::vector<double> out, literalOut;
   for (int n = 0; n < 600; ++n)
   {
-    const double x = dist(rng);
+    const double x = noise();
     if (n % 2 == 0)
-      ASSERT_TRUE(SameBits(pushed.Process(x), literal.Process(x))) << n;
+    {
+      out.push_back(pushed.Process(x));
+      literalOut.push_back(literal.Process(x));
+    }
     else
     {
       pushed.Push(x);
       literal.Process(x);
     }
   }
+  EXPECT_TRUE(SameBits(out, literalOut));
   EXPECT_EQ(pushed.mDenormalOffset, literal.mDenormalOffset);
 }
 
 TEST(LiteralAgreement, HalfbandDecimatorBitForBit)
 {
-  std::mt19937 rng(4);
-  std::uniform_real_distribution<double> dist(-2.0, 2.0);
+  NoiseSource noise(4, 2.0);
   HalfbandDecimator fast;
   StereoHalfbandDecimator stereo;
   LiteralHalfbandDecimator literal[2];
-  for (int n = 0; n < 5000; ++n)
+  constexpr int kCalls = 5000;
+  std::vector<double> out(kCalls), literalLeft(kCalls);
+  std::vector<Double2> stereoOut(kCalls), literalPair(kCalls);
+  for (int n = 0; n < kCalls; ++n)
   {
     // Signed zeros and exact cancellations as well as plain values.
-    const double e = n % 5 == 0 ? -0.0 : dist(rng);
-    const double z = n % 7 == 0 ? -0.0 : dist(rng);
-    const double e2 = n % 3 == 0 ? 0.0 : dist(rng);
+    const double e = n % 5 == 0 ? -0.0 : noise();
+    const double z = n % 7 == 0 ? -0.0 : noise();
+    const double e2 = n % 3 == 0 ? 0.0 : noise();
     const double z2 = -e2;
-    const double l = literal[0].Process(e, z);
-    const double r = literal[1].Process(e2, z2);
-    ASSERT_TRUE(SameBits(fast.Process(e, z), l)) << n;
-    const Double2 y = stereo.Process(MakeDouble2(e, e2), MakeDouble2(z, z2));
-    ASSERT_TRUE(SameBits(y[0], l)) << n;
-    ASSERT_TRUE(SameBits(y[1], r)) << n;
+    literalLeft[n] = literal[0].Process(e, z);
+    literalPair[n] = MakeDouble2(literalLeft[n], literal[1].Process(e2, z2));
+    out[n] = fast.Process(e, z);
+    stereoOut[n] = stereo.Process(MakeDouble2(e, e2), MakeDouble2(z, z2));
   }
+  EXPECT_TRUE(SameBits(out, literalLeft));
+  EXPECT_TRUE(SameBits(stereoOut, literalPair));
 }
 
 template <class Fast, class Stereo, class Literal, class Set>
@@ -155,7 +166,7 @@ void CheckSection(Set set, unsigned seed)
 {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> knob(0.0, 1.0);
-  std::uniform_real_distribution<double> signal(-1.0, 1.0);
+  NoiseSource signal(seed + 10);
   Fast fast;
   Stereo stereo;
   Literal literal;
@@ -167,16 +178,18 @@ void CheckSection(Set set, unsigned seed)
     set(fast, T, u, v);
     set(stereo, T, u, v);
     set(literal, T, u, v);
+    // The stereo object gives the scalar one's output in both lanes.
+    std::vector<Double2> stereoOut(64), scalarPair(64);
     for (int i = 0; i < 64; ++i)
     {
-      const double x = i % 2 == 0 ? signal(rng) : 0.0;
+      const double x = i % 2 == 0 ? signal() : 0.0;
       const double expected = literal.Process(x);
       const double y = fast.Process(x);
       ASSERT_NEAR(y, expected, 1e-10) << "block " << block << " sample " << i;
-      const Double2 ys = stereo.Process(MakeDouble2(x, x));
-      ASSERT_TRUE(SameBits(ys[0], y));
-      ASSERT_TRUE(SameBits(ys[1], y));
+      stereoOut[i] = stereo.Process(MakeDouble2(x, x));
+      scalarPair[i] = Broadcast<Double2>(y);
     }
+    ASSERT_TRUE(SameBits(stereoOut, scalarPair)) << "block " << block;
   }
 }
 

@@ -2,25 +2,21 @@
 // sample must get exactly what the literal chain gives it with the factor that sample read, and
 // the interpolating and anti-alias filters must end with the literal ones' histories, bit for bit.
 #include "dsp/SignalChain.h"
+#include "tests/common/HalfbandRunAlike.h"
+#include "tests/common/RandomSignal.h"
+#include "tests/common/SameBits.h"
 #include "tests/reference/LiteralChain.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace
 {
-bool SameBits(double a, double b)
-{
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
-
 constexpr int kStretch = 64;
 
 struct SwitchPattern
@@ -66,36 +62,31 @@ TEST(SaturatorStage, FactorSwitchesInsideAStretchMatchTheLiteralChain)
   // A high drive step, so that the saturator's curve shows in every sample.
   chain->mDrive.store(std::pow(10.0, 0.75));
   literal->mDrive = std::pow(10.0, 0.75);
-  std::mt19937 rng(41);
-  std::uniform_real_distribution<double> dist(-2.0, 2.0);
-  std::vector<Double2> shifted(kStretch), saturated(kStretch);
+  NoiseSource noise(41, 2.0);
+  std::vector<Double2> shifted(kStretch), saturated(kStretch), expected(kStretch);
   // Every pattern twice, so that each meets histories left by the others.
   for (int round = 0; round < 2; ++round)
   {
     for (const SwitchPattern& pattern : kPatterns)
     {
       const std::vector<int32_t> factor = Factors(pattern);
-      for (int i = 0; i < kStretch; ++i)
-        shifted[i] = MakeDouble2(dist(rng), dist(rng));
+      noise.Fill(shifted);
       RunSaturatorStage(*chain, shifted.data(), factor.data(), saturated.data(), kStretch);
       for (int i = 0; i < kStretch; ++i)
       {
         double sL = 0.0;
         double sR = 0.0;
         literal->SaturatorStage(shifted[i][0], shifted[i][1], factor[i], sL, sR);
-        ASSERT_TRUE(SameBits(saturated[i][0], sL) && SameBits(saturated[i][1], sR))
-            << pattern.name << ", round " << round << ", frame " << i;
+        expected[i] = MakeDouble2(sL, sR);
       }
+      ASSERT_TRUE(SameBits(saturated, expected)) << pattern.name << ", round " << round;
       for (int c = 0; c < 2; ++c)
       {
-        for (int k = 0; k < 129; ++k)
-        {
-          ASSERT_TRUE(SameBits(chain->mUpFilters.History(k)[c], literal->mUpFilters[c].mHistory[k]))
-              << pattern.name << ", channel " << c << ", place " << k;
-          ASSERT_TRUE(
-              SameBits(chain->mDownFilters.History(k)[c], literal->mDownFilters[c].mHistory[k]))
-              << pattern.name << ", channel " << c << ", place " << k;
-        }
+        ASSERT_TRUE(SameBits(LaneHistory(chain->mUpFilters, c), literal->mUpFilters[c].mHistory))
+            << pattern.name << ", channel " << c << ", up filter history";
+        ASSERT_TRUE(
+            SameBits(LaneHistory(chain->mDownFilters, c), literal->mDownFilters[c].mHistory))
+            << pattern.name << ", channel " << c << ", down filter history";
         ASSERT_EQ(chain->mUpFilters.mDenormalOffset[c], literal->mUpFilters[c].mDenormalOffset)
             << pattern.name;
         ASSERT_EQ(chain->mDownFilters.mDenormalOffset[c], literal->mDownFilters[c].mDenormalOffset)
