@@ -47,17 +47,26 @@ int ParseBlockSize(std::string_view text)
   return static_cast<int>(*value);
 }
 
+// A file option's value; an empty name (--in=) names no file, as a missing value does.
+std::string FileName(const char* option, std::string_view value)
+{
+  if (value.empty()) ThrowBadInput(std::string(option) + " needs a value");
+  return std::string(value);
+}
+
 RenderOptions ParseOptions(int argc, char** argv)
 {
   RenderOptions options;
   OptionParser()
       .Value("--out", [&](std::string_view value) { options.out = value; })
-      .Value("--in", [&](std::string_view value) { options.in = value; })
+      .Value("--in", [&](std::string_view value) { options.in = FileName("--in", value); })
       .Value("--set",
              [&](std::string_view value) { options.settings.push_back(ParseSetting(value)); })
       .Value("--block", [&](std::string_view value) { options.blockSize = ParseBlockSize(value); })
-      .Value("--state-in", [&](std::string_view value) { options.stateIn = value; })
-      .Value("--state-out", [&](std::string_view value) { options.stateOut = value; })
+      .Value("--state-in",
+             [&](std::string_view value) { options.stateIn = FileName("--state-in", value); })
+      .Value("--state-out",
+             [&](std::string_view value) { options.stateOut = FileName("--state-out", value); })
       .Flag("--master-bypass", [&] { options.masterBypass = true; })
       .Parse(argc, argv);
   if (options.out.empty()) ThrowBadInput("--out OUT.wav is required");
