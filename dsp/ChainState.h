@@ -1,10 +1,9 @@
 #pragma once
 
+#include "dsp/Equaliser.h"
 #include "dsp/HalfbandDecimator.h"
 #include "dsp/HalfbandFilter.h"
-#include "dsp/HighAttenFilter.h"
-#include "dsp/HighBoostFilter.h"
-#include "dsp/LowFilter.h"
+#include "dsp/Lanes.h"
 #include "dsp/RangeMap.h"
 
 #include <atomic>
@@ -21,8 +20,9 @@ inline constexpr int32_t kOversamplerDelay =
 
 // Everything the signal chain keeps: the offset, the filters, the values derived from the
 // parameters and the knob maps. The plug-in object holds it under these names; the block
-// processing (ProcessChainBlock) works on it alone.
-struct ChainState
+// processing (ProcessChainBlock) works on it alone. The four equaliser section pairs
+// (mLowFilters, mHighBoostFilters, mGainFilters, mHighAttenFilters) come from the equaliser base.
+struct ChainState : StereoEqualiser
 {
   ChainState();
 
@@ -30,10 +30,6 @@ struct ChainState
   double mDenormalOffset;
 
   // Filter pairs: lane 0 is the left channel, lane 1 the right.
-  StereoLowFilter mLowFilters;
-  StereoHighBoostFilter mHighBoostFilters;
-  StereoHighBoostFilter mGainFilters; // drive-dependent high lift
-  StereoHighAttenFilter mHighAttenFilters;
   StereoHalfbandFilter mUpFilters;   // interpolation in front of the saturator (oversampling on)
   StereoHalfbandFilter mDownFilters; // anti-alias filtering behind it
   StereoHalfbandDecimator mDecimators;

@@ -18,9 +18,6 @@ constexpr double kHighBoostMin = 0.001, kHighBoostMax = 0.999;
 constexpr double kHighAttenMin = 0.001, kHighAttenMax = 0.999;
 constexpr double kLowBoostMin = 0.01, kLowBoostMax = 0.35;
 constexpr double kLowAttenMin = 0.99, kLowAttenMax = 0.1; // reversed: more knob, less b
-constexpr double kHighAttenPoleShift = 0.05;
-constexpr double kGainFilterScale = 0.9;
-constexpr double kSectionWidth = 1.0;
 // Samples per stage-by-stage pass, and the stream's chunk for the non-finite check; the stack
 // holds a few arrays of this length.
 constexpr int kChunk = 64;
@@ -76,10 +73,7 @@ void SaturateOversampled(ChainState& chain, const Double2* shifted, Double2* sat
 // Clears every lane of every filter whose state holds a NaN or an infinity.
 void ClearNotFinite(ChainState& chain)
 {
-  chain.mLowFilters.ClearIfNotFinite();
-  chain.mHighBoostFilters.ClearIfNotFinite();
-  chain.mHighAttenFilters.ClearIfNotFinite();
-  chain.mGainFilters.ClearIfNotFinite();
+  chain.StereoEqualiser::ClearIfNotFinite();
   chain.mUpFilters.ClearIfNotFinite();
   chain.mDownFilters.ClearIfNotFinite();
   chain.mDecimators.ClearIfNotFinite();
@@ -92,10 +86,7 @@ void RunFrames(ChainState& chain, const double* const* inputs, double* const* ou
 
   // The recursive sections run on copies of their state that the compiler can keep in registers
   // (the output stores could otherwise alias them), stored back unchanged at the end of the block.
-  auto low = chain.mLowFilters.BeginRun();
-  auto highBoost = chain.mHighBoostFilters.BeginRun();
-  auto highAtten = chain.mHighAttenFilters.BeginRun();
-  auto gain = chain.mGainFilters.BeginRun();
+  StereoEqualiser::Run equaliser = chain.BeginRun();
   double offset = chain.mDenormalOffset;
 
   // The block is worked through in chunks, one stage at a time over each chunk. The filters are
@@ -137,8 +128,8 @@ void RunFrames(ChainState& chain, const double* const* inputs, double* const* ou
     // Equaliser at twice the rate (the real sub-sample, then the stuffed zero), decimation.
     for (int i = 0; i < count; ++i)
     {
-      equalisedReal[i] = gain.Step(highAtten.Step(highBoost.Step(low.Step(saturated[i]))));
-      equalisedZero[i] = gain.Step(highAtten.Step(highBoost.Step(low.StepZero())));
+      equalisedReal[i] = equaliser.Step(saturated[i]);
+      equalisedZero[i] = equaliser.StepZero();
     }
     chain.mDecimators.Process(equalisedReal, equalisedZero, decimated, count);
 
@@ -151,19 +142,12 @@ void RunFrames(ChainState& chain, const double* const* inputs, double* const* ou
     chain.mChunkInputProbe = inputProbe;
     if (chain.mChunkFrames == kChunk)
     {
-      const Double2 notFinite = inputProbe + low.NonFinite() + highBoost.NonFinite() +
-                                highAtten.NonFinite() + gain.NonFinite();
+      const Double2 notFinite = inputProbe + equaliser.NonFinite();
       if (notFinite[0] != 0.0 || notFinite[1] != 0.0) [[unlikely]]
       {
-        chain.mLowFilters.EndRun(low);
-        chain.mHighBoostFilters.EndRun(highBoost);
-        chain.mHighAttenFilters.EndRun(highAtten);
-        chain.mGainFilters.EndRun(gain);
+        chain.EndRun(equaliser);
         ClearNotFinite(chain);
-        low = chain.mLowFilters.BeginRun();
-        highBoost = chain.mHighBoostFilters.BeginRun();
-        highAtten = chain.mHighAttenFilters.BeginRun();
-        gain = chain.mGainFilters.BeginRun();
+        equaliser = chain.BeginRun();
       }
       chain.mChunkFrames = 0;
       chain.mChunkInputProbe = Double2{};
@@ -189,10 +173,7 @@ void RunFrames(ChainState& chain, const double* const* inputs, double* const* ou
   }
 
   chain.mDenormalOffset = offset;
-  chain.mLowFilters.EndRun(low);
-  chain.mHighBoostFilters.EndRun(highBoost);
-  chain.mHighAttenFilters.EndRun(highAtten);
-  chain.mGainFilters.EndRun(gain);
+  chain.EndRun(equaliser);
 }
 
 } // namespace
@@ -242,12 +223,12 @@ void ProcessChainBlock(ChainState& chain, const double* const* inputs, double* c
   FillMap(chain.mLowAttenMap, chain.mLowAtten.load(kRelaxed), kLowAttenMin, kLowAttenMax);
 
   // The sections run at twice the host rate.
-  const double T = kTwiceRate * sampleRate;
-  chain.mLowFilters.SetCoefficients(T, chain.mLowAttenMap.mResult, chain.mLowBoostMap.mResult);
-  chain.mHighBoostFilters.SetCoefficients(T, chain.mHighBoostMap.mResult, kSectionWidth);
-  chain.mGainFilters.SetCoefficients(T, kGainFilterScale * chain.mGainFilterAmount.load(kRelaxed),
-                                     kSectionWidth);
-  chain.mHighAttenFilters.SetCoefficients(T, chain.mHighAttenMap.mResult + kHighAttenPoleShift);
+  chain.SetCoefficients(kTwiceRate * sampleRate,
+                        {.lowAtten = chain.mLowAttenMap.mResult,
+                         .lowBoost = chain.mLowBoostMap.mResult,
+                         .highBoost = chain.mHighBoostMap.mResult,
+                         .highAtten = chain.mHighAttenMap.mResult,
+                         .gainFilterAmount = chain.mGainFilterAmount.load(kRelaxed)});
 
   RunFrames(chain, inputs, outputs, nFrames);
 }
