@@ -1,10 +1,9 @@
 #pragma once
 
+#include "dsp/Equaliser.h"
 #include "dsp/HalfbandDecimator.h"
 #include "dsp/HalfbandFilter.h"
-#include "dsp/HighAttenFilter.h"
-#include "dsp/HighBoostFilter.h"
-#include "dsp/LowFilter.h"
+#include "dsp/Lanes.h"
 #include "dsp/RangeMap.h"
 
 #include <atomic>
@@ -19,21 +18,36 @@ inline constexpr int32_t kDecimatorDelay = StereoHalfbandDecimator::kGroupDelay 
 inline constexpr int32_t kOversamplerDelay =
     (StereoHalfbandFilter::kGroupDelay + StereoHalfbandFilter::kGroupDelay) / kTwiceRate;
 
-// Everything the signal chain keeps: the offset, the filters, the values derived from the
-// parameters and the knob maps. The plug-in object holds it under these names; the block
-// processing (ProcessChainBlock) works on it alone.
-struct ChainState
+// Everything the signal chain keeps, and the chain's processing over it: the offset, the filters,
+// the values derived from the parameters and the knob maps. The plug-in object holds it under
+// these names. The four equaliser section pairs (mLowFilters, mHighBoostFilters, mGainFilters,
+// mHighAttenFilters) come from the equaliser base.
+struct ChainState : StereoEqualiser
 {
   ChainState();
+
+  // One block on two channels: the maps and section coefficients at the block start (the
+  // sections at twice `sampleRate`), then every frame. Audio thread.
+  void ProcessChainBlock(const double* const* inputs, double* const* outputs, int nFrames,
+                         double sampleRate);
+
+  // The saturator stage over consecutive samples: sample i is shifted[i] (both channels),
+  // processed with the oversampling factor factor[i] as that sample read it; the stage's result
+  // goes to saturated[i]. Where the factor changes, each run of equal factors goes through its
+  // own path.
+  void RunSaturatorStage(const Double2* shifted, const int32_t* factor, Double2* saturated,
+                         int count);
+
+  // Clears every lane of every filter whose state holds a NaN or an infinity.
+  void ClearIfNotFinite();
+
+  // The latency to report after a block: the engaged latency while engaged, else 0.
+  int32_t WantedLatency() const;
 
   // Chain offset; its sign flips before every sample.
   double mDenormalOffset;
 
-  // Filter pairs: lane 0 is the left channel, lane 1 the right.
-  StereoLowFilter mLowFilters;
-  StereoHighBoostFilter mHighBoostFilters;
-  StereoHighBoostFilter mGainFilters; // drive-dependent high lift
-  StereoHighAttenFilter mHighAttenFilters;
+  // Halfband filter pairs, lane 0 the left channel and lane 1 the right, like the sections.
   StereoHalfbandFilter mUpFilters;   // interpolation in front of the saturator (oversampling on)
   StereoHalfbandFilter mDownFilters; // anti-alias filtering behind it
   StereoHalfbandDecimator mDecimators;
@@ -65,8 +79,9 @@ struct ChainState
   int mChunkFrames;
   Double2 mChunkInputProbe;
 
-  // The latency to report after a block: the engaged latency while engaged, else 0.
-  int32_t WantedLatency() const;
+private:
+  void RunFrames(const double* const* inputs, double* const* outputs, int nFrames);
+  void SaturateOversampled(const Double2* shifted, Double2* saturated, int count);
 };
 
 static_assert(std::atomic<double>::is_always_lock_free && std::atomic<int32_t>::is_always_lock_free,

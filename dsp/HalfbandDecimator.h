@@ -3,8 +3,6 @@
 #include "dsp/HalfbandHistory.h"
 #include "dsp/Lanes.h"
 
-#include <cassert>
-
 // 65-tap linear-phase halfband low-pass (group delay 32 twice-rate samples, 16 at the base rate)
 // that turns the equaliser's twice-rate stream back into the base rate. Each call takes the
 // output for the real sub-sample e and for the stuffed zero z that follows it; its sum covers the
@@ -47,21 +45,14 @@ public:
   // y[i] = Process(e[i], z[i]) for each frame in turn.
   void Process(const V* e, const V* z, V* y, int count)
   {
-    for (int done = 0; done < count; done += kMaxBlock)
-    {
-      const int n = count - done < kMaxBlock ? count - done : kMaxBlock;
-      Block(e + done, z + done, y + done, n);
-    }
+    ForEachBlock<kMaxBlock>(count,
+                            [&](int start, int n) { Block(e + start, z + start, y + start, n); });
   }
 
   void Reset() { mHistory.Clear(); }
 
   // The value stored k places back: 0 is the latest z, 1 the latest e, 2 the z before, ...
-  V History(int k) const
-  {
-    const int run = k % 2 == 0 ? kZ : kE;
-    return mHistory.Get(run, mHistory.Size(run) - 1 - k / 2);
-  }
+  V History(int k) const { return mHistory.Back(kZ, k); }
 
   // Clears the history of every lane that holds a NaN or infinity.
   void ClearIfNotFinite() { mHistory.ClearIfNotFinite(); }
@@ -70,30 +61,22 @@ private:
   static constexpr Taps kTaps{kSideTaps};
   static constexpr int kE = 0;
   static constexpr int kZ = 1;
-  // Values of each run that the window reaches.
-  static constexpr int kKeep = kCentre / 2 + 1 + 16;
+  // Makes up for the stuffed zeros, which carry no signal.
+  static constexpr double kStuffingGain = 2.0;
 
   // Process for at most kMaxBlock frames.
   void Block(const V* e, const V* z, V* y, int count)
   {
-    assert(count >= 0 && count <= kMaxBlock);
-    mHistory.MakeRoom(count);
-    const int e0 = mHistory.Size(kE);
-    const int z0 = mHistory.Size(kZ);
-    for (int i = 0; i < count; ++i)
-    {
-      mHistory.Set(kE, e0 + i, e[i]);
-      mHistory.Set(kZ, z0 + i, z[i]);
-    }
-    mHistory.Grow(count);
+    const auto pairs = mHistory.AppendPairs(
+        kE, count, [&](int i) { return e[i]; }, [&](int i) { return z[i]; });
     // Call i: odd places from z(i - 1) back, centre e(i - 16).
-    mHistory.Sums(kTaps, kZ, z0 - 1, kE, e0 - kCentre / 2, y, count);
+    mHistory.FirstSums(kTaps, pairs, y, count);
     for (int i = 0; i < count; ++i)
-      y[i] = 2.0 * y[i];
+      y[i] = kStuffingGain * y[i];
   }
 
   // The e values and the z values.
-  HalfbandHistory<V, kKeep, kMaxBlock> mHistory;
+  HalfbandHistory<V, kSideTapCount, kMaxBlock> mHistory;
 };
 
 using HalfbandDecimator = BasicHalfbandDecimator<double>;

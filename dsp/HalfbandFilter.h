@@ -3,8 +3,6 @@
 #include "dsp/HalfbandHistory.h"
 #include "dsp/Lanes.h"
 
-#include <cassert>
-
 // 129-tap linear-phase halfband low-pass (group delay 64 samples), run at twice the host rate in
 // front of and behind the saturator. Every call flips the filter's own anti-denormal offset, adds
 // it to the input it stores and subtracts it from the output.
@@ -55,11 +53,7 @@ public:
     const V o = FlipOffset();
     Append(x + o);
     mZeroRun = 0;
-    const int newest = mNext ^ 1;
-    V s;
-    mHistory.Sums(kTaps, newest ^ 1, mHistory.Size(newest ^ 1) - 1, newest,
-                  mHistory.Size(newest) - 1 - kCentre / 2, &s, 1);
-    return s - o;
+    return mHistory.NewestSum(kTaps, mNext ^ 1) - o;
   }
 
   // Advances the state exactly as Process does, without forming the output.
@@ -73,21 +67,15 @@ public:
   // For each frame i: first[i] = Process(x[i]), then second[i] = Process(0.0).
   void ProcessStuffedPairs(const V* x, V* first, V* second, int count)
   {
-    for (int done = 0; done < count; done += kMaxBlock)
-    {
-      const int n = count - done < kMaxBlock ? count - done : kMaxBlock;
-      StuffedPairs(x + done, first + done, second + done, n);
-    }
+    ForEachBlock<kMaxBlock>(count, [&](int start, int n)
+                            { StuffedPairs(x + start, first + start, second + start, n); });
   }
 
   // For each frame i: out[i] = Process(first[i]), then Push(second[i]).
   void ProcessThenPush(const V* first, const V* second, V* out, int count)
   {
-    for (int done = 0; done < count; done += kMaxBlock)
-    {
-      const int n = count - done < kMaxBlock ? count - done : kMaxBlock;
-      FirstThenPush(first + done, second + done, out + done, n);
-    }
+    ForEachBlock<kMaxBlock>(count, [&](int start, int n)
+                            { FirstThenPush(first + start, second + start, out + start, n); });
   }
 
   // Clears the history; the offset keeps its value and sign.
@@ -99,12 +87,7 @@ public:
   }
 
   // The value stored k calls ago (0 = the latest call), offset included.
-  V History(int k) const
-  {
-    const int newest = mNext ^ 1;
-    const int run = k % 2 == 0 ? newest : newest ^ 1;
-    return mHistory.Get(run, mHistory.Size(run) - 1 - k / 2);
-  }
+  V History(int k) const { return mHistory.Back(mNext ^ 1, k); }
 
   // Clears the history of every lane that holds a NaN or infinity, so the filter recovers.
   void ClearIfNotFinite()
@@ -116,30 +99,18 @@ private:
   static constexpr int kLanes = kLaneCount<V>;
   static constexpr Taps kTaps{kSideTaps};
 
-  // Values of one parity that the longest window reaches (65 at even places, 64 at odd ones).
-  static constexpr int kKeep = kCentre / 2 + kSideTapCount + 1;
   // Pairs after which every odd place of a first call holds the same stored zero.
   static constexpr int kSettledRun = 2 * kSideTapCount;
 
   // ProcessStuffedPairs for at most kMaxBlock frames.
   void StuffedPairs(const V* x, V* first, V* second, int count)
   {
-    assert(count >= 0 && count <= kMaxBlock);
-    const int a = mNext;
-    const int b = a ^ 1;
-    mHistory.MakeRoom(count);
-    const int a0 = mHistory.Size(a);
-    const int b0 = mHistory.Size(b);
     // Two flips per frame: every first call uses oA, every second call oB = -oA.
     const V oA = -mDenormalOffset;
     const V oB = mDenormalOffset;
     const V storedZero = Broadcast<V>(0.0) + oB;
-    for (int i = 0; i < count; ++i)
-    {
-      mHistory.Set(a, a0 + i, x[i] + oA);
-      mHistory.Set(b, b0 + i, storedZero);
-    }
-    mHistory.Grow(count);
+    const auto pairs = mHistory.AppendPairs(
+        mNext, count, [&](int i) { return x[i] + oA; }, [&](int) { return storedZero; });
 
     // The first call of frame i sees the stored zeros of the frames before it at its odd places.
     // Once 64 pairs in a row have stored the same zero, the side-tap sum over them is known.
@@ -154,13 +125,16 @@ private:
     mZeroRun = run + count < kSettledRun ? run + count : kSettledRun;
 
     // First calls before that: odd places from the other run, up to the frame before.
-    if (settledFrom > 0) mHistory.Sums(kTaps, b, b0 - 1, a, a0 - kCentre / 2, first, settledFrom);
+    if (settledFrom > 0) mHistory.FirstSums(kTaps, pairs, first, settledFrom);
     for (int i = 0; i < settledFrom; ++i)
       first[i] = first[i] - oA;
     for (int i = settledFrom; i < count; ++i)
-      first[i] = (mZeroSum + mHistory.Get(a, a0 + i - kCentre / 2) * Taps::kCentreTap) - oA;
+    {
+      const V centre = mHistory.Get(pairs.firstRun, pairs.first + i - Taps::kCentreBack);
+      first[i] = (mZeroSum + centre * Taps::kCentreTap) - oA;
+    }
     // Second calls: the odd places hold the first calls' values.
-    mHistory.Sums(kTaps, a, a0, b, b0 - kCentre / 2, second, count);
+    mHistory.SecondSums(kTaps, pairs, second, count);
     for (int i = 0; i < count; ++i)
       second[i] = second[i] - oB;
   }
@@ -168,22 +142,12 @@ private:
   // ProcessThenPush for at most kMaxBlock frames.
   void FirstThenPush(const V* first, const V* second, V* out, int count)
   {
-    assert(count >= 0 && count <= kMaxBlock);
-    const int a = mNext;
-    const int b = a ^ 1;
-    mHistory.MakeRoom(count);
-    const int a0 = mHistory.Size(a);
-    const int b0 = mHistory.Size(b);
     const V oA = -mDenormalOffset;
     const V oB = mDenormalOffset;
-    for (int i = 0; i < count; ++i)
-    {
-      mHistory.Set(a, a0 + i, first[i] + oA);
-      mHistory.Set(b, b0 + i, second[i] + oB);
-    }
-    mHistory.Grow(count);
+    const auto pairs = mHistory.AppendPairs(
+        mNext, count, [&](int i) { return first[i] + oA; }, [&](int i) { return second[i] + oB; });
     mZeroRun = 0;
-    mHistory.Sums(kTaps, b, b0 - 1, a, a0 - kCentre / 2, out, count);
+    mHistory.FirstSums(kTaps, pairs, out, count);
     for (int i = 0; i < count; ++i)
       out[i] = out[i] - oA;
   }
@@ -220,7 +184,7 @@ private:
 
   // The values stored by the calls of one parity in one run, the rest in the other. mNext is the
   // run the next call stores into.
-  HalfbandHistory<V, kKeep, kMaxBlock> mHistory;
+  HalfbandHistory<V, kSideTapCount, kMaxBlock> mHistory;
   int mNext;
   // Number of consecutive stuffed pairs (up to 64) whose second call stored mZeroValue; at 64
   // every odd place seen by the next first call holds it.

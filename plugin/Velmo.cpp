@@ -3,8 +3,6 @@
 #include "config/GainSteps.h"
 #include "config/VelmoConfig.h"
 
-#include "dsp/SignalChain.h"
-
 #ifdef VELMO_WITH_EDITOR
 #include "editor/BuildEditorGraphics.h"
 #include "editor/LayoutEditor.h"
@@ -66,7 +64,7 @@ Velmo::~Velmo() = default;
 
 void Velmo::RunSignalChain(iplug::sample** inputs, iplug::sample** outputs, int nFrames)
 {
-  ProcessChainBlock(*this, inputs, outputs, nFrames, GetSampleRate());
+  ProcessChainBlock(inputs, outputs, nFrames, GetSampleRate());
   // Latency report, only on a change.
   const int32_t wanted = WantedLatency();
   if (wanted != GetLatency()) SetLatency(wanted);
