@@ -1,6 +1,6 @@
 #include "dsp/HalfbandDecimator.h"
 #include "dsp/HalfbandFilter.h"
-#include "dsp/SignalChain.h"
+#include "dsp/ChainState.h"
 #include "tests/common/HalfbandRunAlike.h"
 #include "tests/common/RandomSignal.h"
 #include "tests/common/SameBits.h"

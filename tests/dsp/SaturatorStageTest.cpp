@@ -1,7 +1,7 @@
 // The saturator stage when the oversampling factor changes between samples of one stretch: each
 // sample must get exactly what the literal chain gives it with the factor that sample read, and
 // the interpolating and anti-alias filters must end with the literal ones' histories, bit for bit.
-#include "dsp/SignalChain.h"
+#include "dsp/ChainState.h"
 #include "tests/common/HalfbandRunAlike.h"
 #include "tests/common/RandomSignal.h"
 #include "tests/common/SameBits.h"
@@ -71,7 +71,7 @@ TEST(SaturatorStage, FactorSwitchesInsideAStretchMatchTheLiteralChain)
     {
       const std::vector<int32_t> factor = Factors(pattern);
       noise.Fill(shifted);
-      RunSaturatorStage(*chain, shifted.data(), factor.data(), saturated.data(), kStretch);
+      chain->RunSaturatorStage(shifted.data(), factor.data(), saturated.data(), kStretch);
       for (int i = 0; i < kStretch; ++i)
       {
         double sL = 0.0;

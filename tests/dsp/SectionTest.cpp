@@ -1,7 +1,7 @@
 #include "dsp/HighAttenFilter.h"
 #include "dsp/HighBoostFilter.h"
 #include "dsp/LowFilter.h"
-#include "dsp/SignalChain.h"
+#include "dsp/ChainState.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +174,7 @@ std::unique_ptr<ChainState> ChainSetUp(const Knobs& knobs)
   chain->mEngaged.store(1);
   chain->mOversamplingFactor.store(0);
   chain->mEngagedLatency.store(16);
-  ProcessChainBlock(*chain, nullptr, nullptr, 0, kHostRate);
+  chain->ProcessChainBlock(nullptr, nullptr, 0, kHostRate);
   return chain;
 }
 
