@@ -18,16 +18,9 @@
 
 namespace
 {
-struct Stream
+Signals LoudAndQuietNoise(int n, unsigned seed)
 {
-  std::vector<double> inL, inR, outL, outR;
-  explicit Stream(int n) : inL(n, 0.0), inR(n, 0.0), outL(n, 0.0), outR(n, 0.0) {}
-  int Size() const { return static_cast<int>(inL.size()); }
-};
-
-Stream LoudAndQuietNoise(int n, unsigned seed)
-{
-  Stream s(n);
+  Signals s(n);
   NoiseSource noise(seed);
   noise.Fill(s.inL, s.inR);
   for (int i = 0; i < n; ++i)
@@ -100,7 +93,7 @@ struct Event
 // Runs the whole stream: the events at their frames, and between them blocks of `size` (0:
 // random sizes; the whole stretch between two events in one block when size is the stream's
 // length).
-void RunStream(ObservedVelmo& v, Stream& s, const std::vector<Event>& events, int size,
+void RunStream(ObservedVelmo& v, Signals& s, const std::vector<Event>& events, int size,
                unsigned seed)
 {
   std::mt19937 rng(seed);
@@ -118,7 +111,7 @@ void RunStream(ObservedVelmo& v, Stream& s, const std::vector<Event>& events, in
     const int end = next < events.size() ? events[next].frame : s.Size();
     for (int n : Partition(end - start, size, rng))
     {
-      v.Run(s.inL, s.inR, s.outL, s.outR, start, n);
+      v.Run(s, start, n);
       start += n;
     }
   }
@@ -130,16 +123,16 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 TEST(ChainBlockSize, EveryPartitionGivesTheSameOutputBitForBit)
 {
   constexpr int kFrames = 24000;
-  const Stream input = LoudAndQuietNoise(kFrames, 31);
+  const Signals input = LoudAndQuietNoise(kFrames, 31);
   for (const Settings* settings : {&kDefaults, &kFixed})
   {
     for (int oversampling : {0, 1})
     {
-      Stream whole = input;
+      Signals whole = input;
       RunStream(*NewVelmo(*settings, oversampling), whole, {}, kFrames, 5);
       for (int size : {1, 7, 64, 512, 4096, 0})
       {
-        Stream split = input;
+        Signals split = input;
         RunStream(*NewVelmo(*settings, oversampling), split, {}, size, 5);
         const std::string where = std::string(settings->name) + ", oversampling " +
                                   std::to_string(oversampling) + ", " + SizeName(size);
@@ -155,7 +148,7 @@ TEST(ChainBlockSize, EveryPartitionGivesTheSameOutputBitForBit)
 TEST(ChainBlockSize, EventsAndNonFiniteBurstsGiveTheSameOutputForEveryPartition)
 {
   constexpr int kFrames = 30000;
-  Stream input = LoudAndQuietNoise(kFrames, 33);
+  Signals input = LoudAndQuietNoise(kFrames, 33);
   const struct
   {
     int frame;
@@ -177,11 +170,11 @@ TEST(ChainBlockSize, EventsAndNonFiniteBurstsGiveTheSameOutputForEveryPartition)
       {20000, Event::kOversamplingOff}, {26000, Event::kOversamplingOn},
   };
 
-  Stream whole = input;
+  Signals whole = input;
   RunStream(*NewVelmo(kFixed, 0), whole, events, kFrames, 8);
   for (int size : {1, 7, 64, 100, 4096, 0})
   {
-    Stream split = input;
+    Signals split = input;
     RunStream(*NewVelmo(kFixed, 0), split, events, size, 8);
     EXPECT_TRUE(SameBits(split.outL, whole.outL)) << SizeName(size) << ", left";
     EXPECT_TRUE(SameBits(split.outR, whole.outR)) << SizeName(size) << ", right";
@@ -218,19 +211,19 @@ TEST(ChainBlockSize, NonFiniteInputIsForgottenByTheEndOfItsChunk)
 {
   constexpr int kFrames = 100000;
   constexpr int kChunk = 64;
-  const Stream input = LoudAndQuietNoise(kFrames, 32);
+  const Signals input = LoudAndQuietNoise(kFrames, 32);
   for (int oversampling : {0, 1})
   {
     for (int size : {kFrames, 4096, 1, 7, 0})
     {
-      Stream clean = input;
+      Signals clean = input;
       auto cleanVelmo = NewVelmo(kDefaults, oversampling);
       RunStream(*cleanVelmo, clean, {}, size, 6);
       for (const PoisonCase& c : kPoisonCases)
       {
         const std::string where = std::string(c.name) + ", oversampling " +
                                   std::to_string(oversampling) + ", " + SizeName(size);
-        Stream poisoned = input;
+        Signals poisoned = input;
         for (const Poison& p : c.samples)
           poisoned.inL[p.frame] = p.value;
         auto v = NewVelmo(kDefaults, oversampling);

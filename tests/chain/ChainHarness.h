@@ -7,6 +7,14 @@
 #include <memory>
 #include <vector>
 
+// A stereo input and the output it gave, frame by frame.
+struct Signals
+{
+  std::vector<double> inL, inR, outL, outR;
+  explicit Signals(int n) : inL(n, 0.0), inR(n, 0.0), outL(n, 0.0), outR(n, 0.0) {}
+  int Size() const { return static_cast<int>(inL.size()); }
+};
+
 // A Velmo whose latency reports are recorded. The record is fixed-size, so observing allocates
 // nothing on the audio thread.
 class ObservedVelmo : public Velmo
@@ -36,13 +44,11 @@ public:
     OnParamChange(index, iplug::kHost);
   }
 
-  // Runs one block from the given channel vectors starting at frame `start`.
-  void Run(const std::vector<double>& inL, const std::vector<double>& inR,
-           std::vector<double>& outL, std::vector<double>& outR, int start, int count)
+  // Runs one block of the signals, frames start .. start + count - 1.
+  void Run(Signals& s, int start, int count)
   {
-    double* in[2] = {const_cast<double*>(inL.data()) + start,
-                     const_cast<double*>(inR.data()) + start};
-    double* out[2] = {outL.data() + start, outR.data() + start};
+    double* in[2] = {s.inL.data() + start, s.inR.data() + start};
+    double* out[2] = {s.outL.data() + start, s.outR.data() + start};
     RunSignalChain(in, out, count);
   }
 

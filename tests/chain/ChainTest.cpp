@@ -16,18 +16,11 @@ namespace
 {
 constexpr double kImpulse = 0.001;
 
-struct Signals
-{
-  std::vector<double> inL, inR, outL, outR;
-  explicit Signals(int n) : inL(n, 0.0), inR(n, 0.0), outL(n, 0.0), outR(n, 0.0) {}
-  int Size() const { return static_cast<int>(inL.size()); }
-};
-
 // Runs the whole signal through the object in blocks of `block` frames.
 void RunAll(ObservedVelmo& v, Signals& s, int block = 512)
 {
   for (int start = 0; start < s.Size(); start += block)
-    v.Run(s.inL, s.inR, s.outL, s.outR, start, std::min(block, s.Size() - start));
+    v.Run(s, start, std::min(block, s.Size() - start));
 }
 
 class ChainWithOversampling : public ::testing::TestWithParam<int>
@@ -123,8 +116,8 @@ TEST_P(ChainWithOversampling, DisengagedPassesTheInputAndFiltersKeepFollowing)
   {
     if (block == 2) bypassed->SetParam(kBypass, 0);
     if (block == 8) bypassed->SetParam(kBypass, 1);
-    bypassed->Run(s.inL, s.inR, s.outL, s.outR, block * 500, 500);
-    engaged->Run(e.inL, e.inR, e.outL, e.outR, block * 500, 500);
+    bypassed->Run(s, block * 500, 500);
+    engaged->Run(e, block * 500, 500);
     const std::vector<int> reports = bypassed->TakeReports();
     if (block == 0)
       EXPECT_EQ(reports, std::vector<int>{Latency()});
@@ -170,7 +163,7 @@ TEST(Chain, LatencyReportsFollowTheSwitches)
 {
   auto v = MakeVelmo();
   Signals s(64);
-  auto block = [&] { v->Run(s.inL, s.inR, s.outL, s.outR, 0, 64); };
+  auto block = [&] { v->Run(s, 0, 64); };
   struct Step
   {
     int param;
@@ -301,17 +294,17 @@ TEST(Chain, OversamplingOffKeepsTheUpAndDownHistories)
   s.inR = s.inL;
   auto v = MakeVelmo();
   v->SetParam(kOversampling, 1);
-  v->Run(s.inL, s.inR, s.outL, s.outR, 0, 512);
+  v->Run(s, 0, 512);
   const StereoHalfbandFilter up = v->mUpFilters;
   const StereoHalfbandFilter down = v->mDownFilters;
   v->SetParam(kOversampling, 0);
-  v->Run(s.inL, s.inR, s.outL, s.outR, 512, 512);
+  v->Run(s, 512, 512);
   ExpectSameHistory(up, v->mUpFilters);
   ExpectSameHistory(down, v->mDownFilters);
   EXPECT_EQ(up.mDenormalOffset[0], v->mUpFilters.mDenormalOffset[0]);
   // Switched on again, the first call continues from the kept history.
   v->SetParam(kOversampling, 1);
-  v->Run(s.inL, s.inR, s.outL, s.outR, 1024, 1);
+  v->Run(s, 1024, 1);
   const std::vector<double> now = LaneHistory(v->mUpFilters), then = LaneHistory(up);
   EXPECT_TRUE(SameBits(std::span(now).subspan(2), std::span(then).first(127)));
 }
