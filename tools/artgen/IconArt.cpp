@@ -94,13 +94,8 @@ void DrawKnob(Image& icon, Point c, double radius, double pointerHalfWidth)
   const double angle = Radians(kPointerDegrees);
   const Point inner = PolarPoint(c, radius * 0.15, angle);
   const Point outer = PolarPoint(c, radius * 0.92, angle);
-  icon.ShadeAll(
-      [&](Point p)
-      {
-        const double along = Clamp01(Distance(p, c) / radius);
-        return Mix(kAccentHot, kAccent, along * 0.7)
-            .WithAlpha(Coverage(SdSegment(p, inner, outer, pointerHalfWidth)));
-      });
+  icon.ShadeAll([&](Point p)
+                { return PointerColour(p, c, radius, inner, outer, pointerHalfWidth); });
 }
 } // namespace
 

@@ -132,14 +132,16 @@ void DrawBody(Image& frame, const KnobGeometry& g, double angle)
                 return Colour{0.0, 0.0, 0.0, 0.5 * (1.0 - SmoothStep(-hw, hw * 1.2, d))};
               });
   frame.Shade(c.x - reach, c.y - reach, c.x + reach, c.y + reach,
-              [&](Point p)
-              {
-                const double along = Clamp01(Distance(p, c) / r);
-                return Mix(kAccentHot, kAccent, along * 0.7)
-                    .WithAlpha(Coverage(SdSegment(p, inner, outer, hw)));
-              });
+              [&](Point p) { return PointerColour(p, c, r, inner, outer, hw); });
 }
 } // namespace
+
+Colour PointerColour(Point p, Point c, double radius, Point inner, Point outer, double halfWidth)
+{
+  const double along = Clamp01(Distance(p, c) / radius);
+  return Mix(kAccentHot, kAccent, along * 0.7)
+      .WithAlpha(Coverage(SdSegment(p, inner, outer, halfWidth)));
+}
 
 KnobGeometry KnobGeometryFor(int frameSize)
 {

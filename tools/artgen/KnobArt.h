@@ -23,6 +23,10 @@ KnobGeometry KnobGeometryFor(int frameSize);
 // (minimum) to +135 at the last (maximum), clockwise from twelve o'clock.
 double KnobAngle(int index, int frames);
 
+// A pixel of a knob's pointer, a stroke from inner to outer: hot near the knob's centre c,
+// cooling towards its radius.
+Colour PointerColour(Point p, Point c, double radius, Point inner, Point outer, double halfWidth);
+
 enum class KnobScale
 {
   Continuous, // a lit arc from the minimum up to the pointer

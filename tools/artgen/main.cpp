@@ -25,13 +25,19 @@ int Usage()
   return 2;
 }
 
+// Writes through a temporary name, so an interrupted run leaves no truncated file behind.
+template <class WriteTo> void WriteAtomically(const std::filesystem::path& path, WriteTo&& writeTo)
+{
+  const std::filesystem::path temporary = path.string() + ".tmp" + path.extension().string();
+  writeTo(temporary);
+  std::filesystem::rename(temporary, path);
+}
+
 void Write(const velmo::art::Image& image, const std::filesystem::path& path,
            velmo::art::PngKind kind)
 {
-  // Through a temporary name, so an interrupted run leaves no truncated image behind.
-  const std::filesystem::path temporary = path.string() + ".tmp.png";
-  velmo::art::WritePng(image, temporary, kind);
-  std::filesystem::rename(temporary, path);
+  WriteAtomically(path,
+                  [&](const std::filesystem::path& to) { velmo::art::WritePng(image, to, kind); });
 }
 
 // The file the editor finds a bitmap in: its name with the artwork scale, "GAIN.png" drawn as
@@ -48,9 +54,7 @@ void WriteIcon(const std::filesystem::path& path)
   std::vector<velmo::art::Image> images;
   for (const int size : velmo::art::kIconSizes)
     images.push_back(velmo::art::RenderIcon(size));
-  const std::filesystem::path temporary = path.string() + ".tmp.ico";
-  velmo::art::WriteIco(images, temporary);
-  std::filesystem::rename(temporary, path);
+  WriteAtomically(path, [&](const std::filesystem::path& to) { velmo::art::WriteIco(images, to); });
 }
 } // namespace
 
